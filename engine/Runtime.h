@@ -1,0 +1,133 @@
+#pragma once
+// The runtime: owns the current scene and the persistent elements, the clock, the scheduler of
+// routines and repeating calls, and references to the platform services. frame(dt) runs one frame,
+// in this order:
+//   input and taps -> finished HTTP requests resume their routines -> start/update -> routines
+//   waiting a frame or a timed wait -> fixed steps due (physics, contacts, fixedUpdate, routines
+//   waiting a fixed step) -> routines waiting for the end of the frame -> destroys -> scene load.
+// Everything runs on this one thread.
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+namespace platform {
+class HttpClient;
+class Prefs;
+class Device;
+}
+
+namespace engine {
+
+class Scheduler;
+class ComponentRegistry;
+class SpriteLibrary;
+class AudioLibrary;
+class AudioOutput;
+
+struct RuntimeServices {
+    Log& log;
+    platform::HttpClient& http;
+    platform::Prefs& prefs;
+    platform::Device& device;
+    ComponentRegistry& components;   // component classes by name, for scene data
+    SpriteLibrary& sprites;          // generated art by name
+    AudioLibrary& audio;             // generated clips by name
+    AudioOutput* audioOutput = nullptr; // null: silent (headless)
+    std::filesystem::path sceneDirectory; // holds NAME.json for every scene
+    std::uint64_t seed = 1;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeServices services);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // One frame of `deltaTime` seconds.
+    void frame(float deltaTime);
+
+    // Loads a scene by name at the end of the current frame (as the game does from a component).
+    void loadScene(std::string name);
+    // Loads at once, between frames (start-up, the driver). False, with a log line, if it fails.
+    bool loadSceneNow(const std::string& name);
+    [[nodiscard]] Scene& scene() const { return *scene_; }
+    // Elements marked persistent survive scene loads; they live in this scene.
+    [[nodiscard]] Scene& persistentScene() const { return *persistent_; }
+    // Moves a top-level element of the current scene into the persistent scene.
+    void makePersistent(Element& element);
+
+    // The first component of type T in the current scene, then among the persistent elements.
+    template<class T>
+    [[nodiscard]] T* find() const
+    {
+        if (T* found = scene_->findComponent<T>())
+            return found;
+        return persistent_->findComponent<T>();
+    }
+    [[nodiscard]] Component* findByTypeName(std::string_view typeName) const;
+
+    // Input. Points are in logical screen pixels (0,0 top-left, 720 x 1280), as the frontend sees them.
+    void pointerDown(Vec2 screenPoint);
+    void pointerUp(Vec2 screenPoint);
+    void backKey();
+    // The topmost control (button or input field) under a point, active and receiving taps; null if
+    // none or if a blocking image lies above it.
+    [[nodiscard]] Element* controlAt(Vec2 screenPoint) const;
+    // Press and release on a control, as a finger would, at once. False when it is not active in the
+    // hierarchy or not interactable.
+    bool tap(Element& control);
+    bool press(Element& control);
+    bool release(Element& control);
+    // The application going to the background (true) or coming back (false).
+    void setPaused(bool paused);
+
+    [[nodiscard]] const Clock& clock() const { return clock_; }
+    [[nodiscard]] Random& random() { return random_; }
+    [[nodiscard]] Log& log() const { return services_.log; }
+    [[nodiscard]] platform::HttpClient& http() const { return services_.http; }
+    [[nodiscard]] platform::Prefs& prefs() const { return services_.prefs; }
+    [[nodiscard]] platform::Device& device() const { return services_.device; }
+    [[nodiscard]] SpriteLibrary& sprites() const { return services_.sprites; }
+    [[nodiscard]] AudioLibrary& audio() const { return services_.audio; }
+    [[nodiscard]] AudioOutput* audioOutput() const { return services_.audioOutput; }
+    [[nodiscard]] ComponentRegistry& registry() const { return services_.components; }
+    [[nodiscard]] Scheduler& scheduler() const { return *scheduler_; }
+
+    // Game-level services (the ad SDK, the store review, ...), registered by the app by type.
+    template<class T>
+    void provide(T& service) { extra_[std::type_index(typeid(T))] = &service; }
+    template<class T>
+    [[nodiscard]] T* service() const
+    {
+        auto it = extra_.find(std::type_index(typeid(T)));
+        return it == extra_.end() ? nullptr : std::any_cast<T*>(it->second);
+    }
+
+    // Pumps HTTP without letting game time pass: finished requests resume their routines.
+    void pumpRequests();
+
+private:
+    RuntimeServices services_;
+    Clock clock_;
+    Random random_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> persistent_;
+    std::string pendingScene_;
+    double fixedAccumulator_ = 0;
+    std::unordered_map<std::type_index, std::any> extra_;
+};
+
+} // namespace engine

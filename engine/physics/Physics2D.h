@@ -1,0 +1,45 @@
+#pragma once
+// The scene's physics world on Box2D 2.4. Each fixed step: bodies and colliders whose elements moved
+// are put where their elements are, the world steps, dynamic bodies write their pose back to their
+// elements, then trigger and collision contacts are delivered to components.
+
+#include "engine/Math.h"
+
+#include <memory>
+
+class b2World;
+
+namespace engine {
+
+class Scene;
+class Rigidbody2D;
+class Collider2D;
+
+inline constexpr float kPixelsPerMeter = 100;
+
+class Physics2D {
+public:
+    explicit Physics2D(Scene& scene);
+    ~Physics2D();
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    // Pixels per second squared; default (0, -981).
+    void setGravity(Vec2 gravity);
+    [[nodiscard]] Vec2 gravity() const;
+    void step(float seconds);
+
+    // Called by the physics components as they enable and disable.
+    void addBody(Rigidbody2D& body);
+    void removeBody(Rigidbody2D& body);
+    void addCollider(Collider2D& collider);
+    void removeCollider(Collider2D& collider);
+
+    [[nodiscard]] b2World& world();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// A 2D body on Box2D. Colliders on the same element or on its children belong to it; colliders with
+// no body above them are static and follow their element's transform. Positions are in logical
+// pixels; the world runs in metres (kPixelsPerMeter) behind the scenes.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class b2Body;
+
+namespace engine {
+
+class Rigidbody2D final : public Component {
+    PILLOWICK_COMPONENT(Rigidbody2D)
+public:
+    enum class BodyType { Static = 0, Kinematic = 1, Dynamic = 2 };
+    enum class ForceMode { Force = 0, Impulse = 1 };
+
+    BodyType bodyType = BodyType::Dynamic;
+    float gravityScale = 1;
+    float mass = 1;            // kg; the colliders' density is derived from it
+    float linearDamping = 0;
+    float angularDamping = 0.05f;
+    bool freezeRotation = false;
+    bool bullet = false;       // continuous collision for fast small bodies
+
+    void setBodyType(BodyType type);
+    [[nodiscard]] Vec2 velocity() const;          // pixels per second
+    void setVelocity(Vec2 velocity);
+    [[nodiscard]] float angularVelocity() const;  // degrees per second
+    void setAngularVelocity(float degreesPerSecond);
+    // Force in pixel units (kg * px / s^2) or impulse (kg * px / s) at the centre of mass.
+    void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
+    // Puts the body at its element's current world transform and clears nothing else.
+    void syncFromElement();
+
+    void fields(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+    [[nodiscard]] b2Body* body() const { return body_; }
+
+private:
+    friend class Physics2D;
+    b2Body* body_ = nullptr;
+    std::uint64_t syncedVersion_ = 0;
+};
+
+} // namespace engine

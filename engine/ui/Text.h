@@ -1,0 +1,26 @@
+#pragma once
+// A text label drawn in the element's rectangle.
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <string>
+
+namespace engine {
+
+class Text final : public Component {
+    PILLOWICK_COMPONENT(Text)
+public:
+    enum class Align { Left = 0, Center = 1, Right = 2 };
+
+    std::string text;
+    float fontSize = 36;
+    Color color{1, 1, 1, 1};
+    bool bold = false;
+    Align align = Align::Center;
+    bool raycastTarget = false; // a text never takes taps unless asked to
+
+    void fields(FieldVisitor& v) override;
+};
+
+} // namespace engine
