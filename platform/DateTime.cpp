@@ -1,6 +1,9 @@
 #include "platform/DateTime.h"
 
 #include <array>
+// date.h's seconds parser trips GCC 12's maybe-uninitialized analysis once inlined here (a false
+// positive: the value is written before every read).
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <date/date.h>
 #include <sstream>
 

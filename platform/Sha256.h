@@ -1,0 +1,12 @@
+#pragma once
+// SHA-256 of a byte string, as 64 lower-case hex digits. Small and dependency-free: the device id is
+// the only thing hashed, once per launch.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+[[nodiscard]] std::string sha256Hex(std::string_view data);
+
+} // namespace platform
