@@ -1,0 +1,36 @@
+#pragma once
+// The background music, one looping track per game. The element holding it survives scene loads;
+// each game scene's Manager calls initMainSong when it starts (and the settings panel when the sound
+// switch flips), which plays the current game's track from its beginning and stops the other six, or
+// stops all seven while "music" is off.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/AudioSource.h"
+
+#include <array>
+
+namespace shell {
+
+class MainSong final : public engine::Component {
+    PILLOWICK_COMPONENT(MainSong)
+public:
+    engine::Ref<engine::AudioSource> audioTreasureHunt;
+    engine::Ref<engine::AudioSource> audioCoinDrop;
+    engine::Ref<engine::AudioSource> audioClawMachine;
+    engine::Ref<engine::AudioSource> audioKnifeHit;
+    engine::Ref<engine::AudioSource> audioSlotMachine;
+    engine::Ref<engine::AudioSource> audioWheel;
+    engine::Ref<engine::AudioSource> audioLuckyCard;
+
+    void initMainSong();
+
+    void fields(engine::FieldVisitor& v) override;
+    void operations(engine::Operations& ops) override;
+
+private:
+    // The track of a game id 1..7, or null for any other id.
+    [[nodiscard]] engine::AudioSource* trackOf(int gameId) const;
+};
+
+} // namespace shell
