@@ -1,0 +1,445 @@
+#include "engine/gfx/Painter.h"
+
+#include "engine/gfx/CoverageMask.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
+
+// One pixel of anti-aliasing: a pixel centre on the edge is half covered.
+float edgeCoverage(float signedDistance)
+{
+    return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+}
+
+float roundedBoxDistance(float px, float py, PixelRect rect, float radius)
+{
+    float halfW = rect.width * 0.5f;
+    float halfH = rect.height * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
+    float qx = std::abs(px - (rect.x + halfW)) - (halfW - radius);
+    float qy = std::abs(py - (rect.y + halfH)) - (halfH - radius);
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+float ellipseDistance(float px, float py, Vec2 centre, Vec2 radii)
+{
+    float rx = std::max(radii.x, 1e-3f);
+    float ry = std::max(radii.y, 1e-3f);
+    float dx = px - centre.x;
+    float dy = py - centre.y;
+    float k1 = std::hypot(dx / rx, dy / ry);
+    float k2 = std::hypot(dx / (rx * rx), dy / (ry * ry));
+    if (k2 <= 0)
+        return -std::min(rx, ry);
+    return k1 * (k1 - 1.0f) / k2;
+}
+
+float segmentDistance(float px, float py, Vec2 a, Vec2 b)
+{
+    float abx = b.x - a.x;
+    float aby = b.y - a.y;
+    float lengthSquared = abx * abx + aby * aby;
+    float t = lengthSquared > 0 ? std::clamp(((px - a.x) * abx + (py - a.y) * aby) / lengthSquared, 0.0f, 1.0f) : 0;
+    return std::hypot(px - (a.x + abx * t), py - (a.y + aby * t));
+}
+
+// Direction of a clock angle on screen (0 = up, 90 = right).
+Vec2 clockDirection(float degrees)
+{
+    return {std::sin(degrees * kDegrees), -std::cos(degrees * kDegrees)};
+}
+
+std::uint32_t packPixel(float r, float g, float b, float a)
+{
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
+}
+
+PremultipliedColor unpackPremultiplied(std::uint32_t pixel)
+{
+    float a = static_cast<float>(pixel >> 24) / 255.0f;
+    return {static_cast<float>(pixel & 0xFF) / 255.0f * a, static_cast<float>((pixel >> 8) & 0xFF) / 255.0f * a,
+            static_cast<float>((pixel >> 16) & 0xFF) / 255.0f * a, a};
+}
+
+} // namespace
+
+Painter::Painter(Bitmap& target)
+    : target_(&target)
+{
+    std::size_t expected = static_cast<std::size_t>(std::max(target.width, 0)) * static_cast<std::size_t>(std::max(target.height, 0));
+    if (target.pixels.size() != expected)
+        target.pixels.assign(expected, 0);
+}
+
+Bitmap Painter::canvas(int width, int height, Color fill)
+{
+    Bitmap bitmap;
+    bitmap.width = std::max(width, 0);
+    bitmap.height = std::max(height, 0);
+    bitmap.pixels.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height),
+                         packPixel(fill.r, fill.g, fill.b, fill.a));
+    return bitmap;
+}
+
+Color Painter::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= target_->width || y >= target_->height)
+        return {0, 0, 0, 0};
+    std::uint32_t p = target_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target_->width) + static_cast<std::size_t>(x)];
+    return {static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>((p >> 8) & 0xFF) / 255.0f,
+            static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
+}
+
+void Painter::clear(Color color)
+{
+    std::fill(target_->pixels.begin(), target_->pixels.end(), packPixel(color.r, color.g, color.b, color.a));
+}
+
+void Painter::setShadow(Vec2 offset, Color color, float softness)
+{
+    shadow_ = true;
+    shadowOffset_ = offset;
+    shadowColor_ = color;
+    shadowSoftness_ = std::max(softness, 0.0f);
+}
+
+CoverageMask Painter::maskFor(Bounds bounds, Vec2 shift, float spread) const
+{
+    PixelBox box{static_cast<int>(std::floor(bounds.x0 + shift.x - spread)) - 1,
+                 static_cast<int>(std::floor(bounds.y0 + shift.y - spread)) - 1,
+                 static_cast<int>(std::ceil(bounds.x1 + shift.x + spread)) + 1,
+                 static_cast<int>(std::ceil(bounds.y1 + shift.y + spread)) + 1};
+    box.x0 = std::max(box.x0, 0);
+    box.y0 = std::max(box.y0, 0);
+    box.x1 = std::min(box.x1, target_->width);
+    box.y1 = std::min(box.y1, target_->height);
+    return CoverageMask(box);
+}
+
+void Painter::castShadow(Bounds bounds, const CoverageFunction& coverage)
+{
+    if (!shadow_)
+        return;
+    CoverageMask shadow = maskFor(bounds, shadowOffset_, shadowSoftness_ * 1.5f);
+    shadow.rasterise(coverage, shadowOffset_);
+    shadow.blur(shadowSoftness_);
+    composite(shadow, Paint(shadowColor_));
+}
+
+void Painter::fillCoverage(Bounds bounds, const CoverageFunction& coverage, const Paint& paint)
+{
+    castShadow(bounds, coverage);
+    CoverageMask mask = maskFor(bounds, {}, 0);
+    mask.rasterise(coverage, {});
+    composite(mask, paint);
+}
+
+void Painter::fillOutlines(const std::vector<std::vector<Vec2>>& contours, const Paint& paint)
+{
+    Bounds bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& contour : contours) {
+        for (Vec2 p : contour) {
+            bounds.x0 = std::min(bounds.x0, p.x);
+            bounds.y0 = std::min(bounds.y0, p.y);
+            bounds.x1 = std::max(bounds.x1, p.x);
+            bounds.y1 = std::max(bounds.y1, p.y);
+        }
+    }
+    if (bounds.x1 < bounds.x0)
+        return;
+    if (shadow_) {
+        CoverageMask shadow = maskFor(bounds, shadowOffset_, shadowSoftness_ * 1.5f);
+        shadow.rasterise(contours, shadowOffset_);
+        shadow.blur(shadowSoftness_);
+        composite(shadow, Paint(shadowColor_));
+    }
+    CoverageMask mask = maskFor(bounds, {}, 0);
+    mask.rasterise(contours, {});
+    composite(mask, paint);
+}
+
+void Painter::composite(const CoverageMask& mask, const Paint& paint)
+{
+    const PixelBox& box = mask.region();
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            float coverage = mask.at(x, y);
+            if (coverage <= 0)
+                continue;
+            PremultipliedColor c = paint.premultipliedAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            blendPixel(x, y, {c.r * coverage, c.g * coverage, c.b * coverage, c.a * coverage});
+        }
+    }
+}
+
+void Painter::blendPixel(int x, int y, PremultipliedColor source)
+{
+    if (source.a <= 0)
+        return;
+    std::uint32_t& pixel = target_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target_->width) + static_cast<std::size_t>(x)];
+    PremultipliedColor d = unpackPremultiplied(pixel);
+    float keep = 1.0f - source.a;
+    float a = source.a + d.a * keep;
+    if (a <= 0) {
+        pixel = 0;
+        return;
+    }
+    pixel = packPixel((source.r + d.r * keep) / a, (source.g + d.g * keep) / a, (source.b + d.b * keep) / a, a);
+}
+
+void Painter::fillRect(PixelRect rect, const Paint& paint)
+{
+    fillRoundedRect(rect, 0, paint);
+}
+
+void Painter::fillRoundedRect(PixelRect rect, float radius, const Paint& paint)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    fillCoverage({rect.x, rect.y, rect.x + rect.width, rect.y + rect.height},
+                 [=](float x, float y) {
+                     if (radius <= 0) {
+                         // Exact area for axis-aligned edges: crisp sides on pixel boundaries.
+                         float w = std::clamp(std::min(x + 0.5f, rect.x + rect.width) - std::max(x - 0.5f, rect.x), 0.0f, 1.0f);
+                         float h = std::clamp(std::min(y + 0.5f, rect.y + rect.height) - std::max(y - 0.5f, rect.y), 0.0f, 1.0f);
+                         return w * h;
+                     }
+                     return edgeCoverage(roundedBoxDistance(x, y, rect, radius));
+                 },
+                 paint);
+}
+
+void Painter::fillCircle(Vec2 centre, float radius, const Paint& paint)
+{
+    fillEllipse(centre, {radius, radius}, paint);
+}
+
+void Painter::fillEllipse(Vec2 centre, Vec2 radii, const Paint& paint)
+{
+    if (radii.x <= 0 || radii.y <= 0)
+        return;
+    fillCoverage({centre.x - radii.x, centre.y - radii.y, centre.x + radii.x, centre.y + radii.y},
+                 [=](float x, float y) {
+                     if (radii.x == radii.y)
+                         return edgeCoverage(std::hypot(x - centre.x, y - centre.y) - radii.x);
+                     return edgeCoverage(ellipseDistance(x, y, centre, radii));
+                 },
+                 paint);
+}
+
+void Painter::fillRing(Vec2 centre, float innerRadius, float outerRadius, const Paint& paint)
+{
+    fillSector(centre, innerRadius, outerRadius, 0, 360, paint);
+}
+
+void Painter::fillSector(Vec2 centre, float innerRadius, float outerRadius, float startDegrees, float endDegrees,
+                         const Paint& paint)
+{
+    if (outerRadius <= 0 || outerRadius <= innerRadius)
+        return;
+    if (endDegrees < startDegrees)
+        std::swap(startDegrees, endDegrees);
+    float span = endDegrees - startDegrees;
+    if (span <= 0)
+        return;
+    bool wholeRing = span >= 360;
+    // Each straight side is a half-plane through the centre; the inside normal of the start side
+    // points a quarter turn clockwise, that of the end side a quarter turn back.
+    Vec2 startNormal = clockDirection(startDegrees + 90);
+    Vec2 endNormal = clockDirection(endDegrees - 90);
+    bool convex = span <= 180;
+    fillCoverage({centre.x - outerRadius, centre.y - outerRadius, centre.x + outerRadius, centre.y + outerRadius},
+                 [=](float x, float y) {
+                     float dx = x - centre.x;
+                     float dy = y - centre.y;
+                     float r = std::hypot(dx, dy);
+                     float radial = edgeCoverage(std::max(innerRadius - r, r - outerRadius));
+                     if (innerRadius <= 0)
+                         radial = edgeCoverage(r - outerRadius);
+                     if (wholeRing)
+                         return radial;
+                     float a = edgeCoverage(-(dx * startNormal.x + dy * startNormal.y));
+                     float b = edgeCoverage(-(dx * endNormal.x + dy * endNormal.y));
+                     float angular = convex ? std::min(a, b) : std::max(a, b);
+                     return std::min(radial, angular);
+                 },
+                 paint);
+}
+
+void Painter::fillPolygon(std::span<const Vec2> points, const Paint& paint)
+{
+    if (points.size() < 3)
+        return;
+    fillOutlines({std::vector<Vec2>(points.begin(), points.end())}, paint);
+}
+
+void Painter::fillContours(const std::vector<std::vector<Vec2>>& contours, const Paint& paint)
+{
+    fillOutlines(contours, paint);
+}
+
+std::vector<Vec2> Painter::starOutline(Vec2 centre, float outerRadius, float innerRadius, int points,
+                                       float rotationDegrees)
+{
+    std::vector<Vec2> outline;
+    points = std::max(points, 2);
+    for (int i = 0; i < points * 2; ++i) {
+        float radius = i % 2 == 0 ? outerRadius : innerRadius;
+        Vec2 direction = clockDirection(rotationDegrees + 180.0f * static_cast<float>(i) / static_cast<float>(points));
+        outline.push_back(centre + direction * radius);
+    }
+    return outline;
+}
+
+std::vector<Vec2> Painter::heartOutline(Vec2 centre, float width)
+{
+    // The classic heart curve: 32 units wide, from y = -17 (tip) to about 12 (lobes), y up.
+    constexpr int kSteps = 160;
+    constexpr float kTopY = 11.9f;
+    constexpr float kBottomY = -17.0f;
+    float scale = width / 32.0f;
+    float middle = (kTopY + kBottomY) * 0.5f;
+    std::vector<Vec2> outline;
+    for (int i = 0; i < kSteps; ++i) {
+        float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSteps;
+        float s = std::sin(t);
+        float x = 16.0f * s * s * s;
+        float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+        outline.push_back({centre.x + x * scale, centre.y - (y - middle) * scale});
+    }
+    return outline;
+}
+
+void Painter::fillStar(Vec2 centre, float outerRadius, float innerRadius, int points, const Paint& paint,
+                       float rotationDegrees)
+{
+    fillOutlines({starOutline(centre, outerRadius, innerRadius, points, rotationDegrees)}, paint);
+}
+
+void Painter::fillHeart(Vec2 centre, float width, const Paint& paint)
+{
+    fillOutlines({heartOutline(centre, width)}, paint);
+}
+
+void Painter::strokeLine(Vec2 from, Vec2 to, float width, const Paint& paint, LineCap cap)
+{
+    float half = width * 0.5f;
+    if (half <= 0)
+        return;
+    Bounds bounds{std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
+                  std::max(from.y, to.y) + half};
+    if (cap == LineCap::Round) {
+        fillCoverage(bounds, [=](float x, float y) { return edgeCoverage(segmentDistance(x, y, from, to) - half); },
+                     paint);
+        return;
+    }
+    Vec2 d = to - from;
+    float length = d.length();
+    if (length <= 0)
+        return;
+    Vec2 along = d * (1.0f / length);
+    Vec2 middle = (from + to) * 0.5f;
+    fillCoverage(bounds,
+                 [=](float x, float y) {
+                     float px = x - middle.x;
+                     float py = y - middle.y;
+                     float u = std::abs(px * along.x + py * along.y) - length * 0.5f;
+                     float v = std::abs(-px * along.y + py * along.x) - half;
+                     float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f));
+                     return edgeCoverage(outside + std::min(std::max(u, v), 0.0f));
+                 },
+                 paint);
+}
+
+void Painter::strokePolyline(std::span<const Vec2> points, float width, const Paint& paint, bool closed)
+{
+    float half = width * 0.5f;
+    if (points.empty() || half <= 0)
+        return;
+    std::vector<Vec2> path(points.begin(), points.end());
+    if (closed && path.size() > 2)
+        path.push_back(path.front());
+    Bounds bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (Vec2 p : path) {
+        bounds = {std::min(bounds.x0, p.x - half), std::min(bounds.y0, p.y - half), std::max(bounds.x1, p.x + half),
+                  std::max(bounds.y1, p.y + half)};
+    }
+    // One pass over the union of the segments, so joints are not painted twice.
+    fillCoverage(bounds,
+                 [path = std::move(path), half](float x, float y) {
+                     float nearest = 1e9f;
+                     if (path.size() == 1)
+                         nearest = std::hypot(x - path[0].x, y - path[0].y);
+                     for (std::size_t i = 0; i + 1 < path.size(); ++i)
+                         nearest = std::min(nearest, segmentDistance(x, y, path[i], path[i + 1]));
+                     return edgeCoverage(nearest - half);
+                 },
+                 paint);
+}
+
+void Painter::strokeCircle(Vec2 centre, float radius, float width, const Paint& paint)
+{
+    fillRing(centre, radius - width * 0.5f, radius + width * 0.5f, paint);
+}
+
+void Painter::strokeRoundedRect(PixelRect rect, float radius, float width, const Paint& paint)
+{
+    float half = width * 0.5f;
+    if (half <= 0)
+        return;
+    fillCoverage({rect.x - half, rect.y - half, rect.x + rect.width + half, rect.y + rect.height + half},
+                 [=](float x, float y) { return edgeCoverage(std::abs(roundedBoxDistance(x, y, rect, radius)) - half); },
+                 paint);
+}
+
+void Painter::drawBitmap(const Bitmap& source, PixelRect destination, float opacity)
+{
+    if (source.width <= 0 || source.height <= 0 || destination.width <= 0 || destination.height <= 0)
+        return;
+    opacity = std::clamp(opacity, 0.0f, 1.0f);
+    float scaleX = static_cast<float>(source.width) / destination.width;
+    float scaleY = static_cast<float>(source.height) / destination.height;
+    auto texel = [&source](int x, int y) {
+        x = std::clamp(x, 0, source.width - 1);
+        y = std::clamp(y, 0, source.height - 1);
+        return unpackPremultiplied(source.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width) +
+                                                 static_cast<std::size_t>(x)]);
+    };
+    // Bilinear sample at a pixel centre of the target; transparent outside the destination.
+    auto sample = [=](float cx, float cy) -> PremultipliedColor {
+        if (cx < destination.x || cy < destination.y || cx > destination.x + destination.width ||
+            cy > destination.y + destination.height)
+            return {};
+        float sx = (cx - destination.x) * scaleX - 0.5f;
+        float sy = (cy - destination.y) * scaleY - 0.5f;
+        int ix = static_cast<int>(std::floor(sx));
+        int iy = static_cast<int>(std::floor(sy));
+        float fx = sx - static_cast<float>(ix);
+        float fy = sy - static_cast<float>(iy);
+        PremultipliedColor c00 = texel(ix, iy), c10 = texel(ix + 1, iy), c01 = texel(ix, iy + 1), c11 = texel(ix + 1, iy + 1);
+        auto mix = [&](float a, float b, float c, float d) {
+            return ((a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy) * opacity;
+        };
+        return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+                mix(c00.a, c10.a, c01.a, c11.a)};
+    };
+    Bounds bounds{destination.x, destination.y, destination.x + destination.width, destination.y + destination.height};
+    castShadow(bounds, [&](float x, float y) { return sample(x, y).a; });
+    CoverageMask area = maskFor(bounds, {}, 0);
+    const PixelBox& box = area.region();
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x)
+            blendPixel(x, y, sample(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    }
+}
+
+} // namespace engine
