@@ -200,7 +200,7 @@ namespace {
 
 struct Opened {
     Connection connection;
-    detail::PrefValues values;
+    CachedPrefs::Values values;
     std::vector<std::string> skippedKeys;
 };
 
@@ -216,7 +216,7 @@ std::optional<Failure> loadRows(sqlite3* connection, Opened& opened)
         if (key == nullptr || type == nullptr)
             continue;
         if (auto value = readValue(rows.get(), type))
-            opened.values.set(key, std::move(*value));
+            opened.values.insert_or_assign(key, std::move(*value));
         else
             opened.skippedKeys.emplace_back(key);
     }
@@ -312,30 +312,17 @@ SqlitePrefs::OpenResult SqlitePrefs::open(std::filesystem::path const& path, War
     for (auto const& key : opened.skippedKeys)
         report("settings store " + path.string() + ": ignored the unreadable value of key \"" + key + "\"");
     prefs.database_ = std::make_unique<Database>(Database { std::move(opened.connection) });
-    prefs.values_ = std::move(opened.values);
+    prefs.replaceAll(std::move(opened.values));
     return result;
 }
 
-std::int32_t SqlitePrefs::getInt(std::string_view key, std::int32_t fallback) const { return values_.getInt(key, fallback); }
-float SqlitePrefs::getFloat(std::string_view key, float fallback) const { return values_.getFloat(key, fallback); }
-std::string SqlitePrefs::getString(std::string_view key, std::string_view fallback) const
+void SqlitePrefs::written(std::string_view key, PrefValue const& value)
 {
-    return values_.getString(key, fallback);
-}
-bool SqlitePrefs::hasKey(std::string_view key) const { return values_.has(key); }
-
-void SqlitePrefs::write(std::string_view key, PrefValue value)
-{
-    values_.set(key, value);
     if (auto found = pending_.find(key); found != pending_.end())
-        found->second = std::move(value);
+        found->second = value;
     else
-        pending_.emplace(std::string(key), std::move(value));
+        pending_.emplace(std::string(key), value);
 }
-
-void SqlitePrefs::setInt(std::string_view key, std::int32_t value) { write(key, value); }
-void SqlitePrefs::setFloat(std::string_view key, float value) { write(key, value); }
-void SqlitePrefs::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 
 bool SqlitePrefs::save()
 {
@@ -372,7 +359,5 @@ bool SqlitePrefs::save()
     pending_.clear();
     return true;
 }
-
-std::map<std::string, PrefValue, std::less<>> SqlitePrefs::all() const { return values_.all(); }
 
 } // namespace platform

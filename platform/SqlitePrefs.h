@@ -9,7 +9,7 @@
 // used at all (disk full, locked by another process, no permission) leaves the settings in memory
 // only; save() then reports false.
 
-#include "platform/PrefValues.h"
+#include "platform/CachedPrefs.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,7 +20,7 @@ namespace platform {
 
 using WarningSink = std::function<void(std::string_view)>;
 
-class SqlitePrefs final : public Prefs {
+class SqlitePrefs final : public CachedPrefs {
 public:
     struct OpenResult {
         std::unique_ptr<SqlitePrefs> prefs; // never null
@@ -36,15 +36,7 @@ public:
     SqlitePrefs(SqlitePrefs const&) = delete;
     SqlitePrefs& operator=(SqlitePrefs const&) = delete;
 
-    [[nodiscard]] std::int32_t getInt(std::string_view key, std::int32_t fallback) const override;
-    [[nodiscard]] float getFloat(std::string_view key, float fallback) const override;
-    [[nodiscard]] std::string getString(std::string_view key, std::string_view fallback) const override;
-    [[nodiscard]] bool hasKey(std::string_view key) const override;
-    void setInt(std::string_view key, std::int32_t value) override;
-    void setFloat(std::string_view key, float value) override;
-    void setString(std::string_view key, std::string_view value) override;
     bool save() override;
-    [[nodiscard]] std::map<std::string, PrefValue, std::less<>> all() const override;
 
     // False when the store runs in memory only because its file could not be used.
     [[nodiscard]] bool isDurable() const { return database_ != nullptr; }
@@ -54,14 +46,13 @@ private:
     struct Database; // the open connection
 
     SqlitePrefs(std::filesystem::path path, WarningSink warn);
-    void write(std::string_view key, PrefValue value);
+    void written(std::string_view key, PrefValue const& value) override;
     void warn(std::string_view message) const;
 
     std::filesystem::path path_;
     WarningSink warn_;
     std::unique_ptr<Database> database_;
-    detail::PrefValues values_;
-    detail::PrefValues::Map pending_;
+    Values pending_; // written since the last successful save
 };
 
 } // namespace platform
