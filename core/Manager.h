@@ -1,0 +1,124 @@
+#pragma once
+// The balance owner of a game scene (one per scene). It loads the stored balance, registers the device
+// once, fetches the server's balance, takes the rewards and play costs the games and the retention
+// features hand it, writes the result back, counts the balance label up, and keeps the withdrawal
+// status, the id label, the gift panel and the banned panel up to date.
+//
+// The server's balance is authoritative; totalGold and "totalGold" are its cache. All balance syncs of
+// the game run one at a time, in the order they were asked for (BalanceSyncLane), and coins the server
+// has not yet confirmed are kept in the settings store until a sync delivers them (PendingCredit).
+//
+// How other parts credit or charge:
+//   - a game's claim entry adds its coins to totalGold, sets claimedGold and calls startCountUp();
+//     the claim dispatch (claimRewardGeneral / claimRewardDoubleGeneral) then starts the claim sync;
+//   - the hourly and review rewards call creditCoins(coins), which also starts the claim sync;
+//   - a play cost subtracts from totalGold and calls startCountUp(); the knife hit then also calls
+//     startSync(true, true, cost).
+
+#include "core/BalanceSyncLane.h"
+#include "engine/Component.h"
+#include "engine/Element.h"
+#include "engine/Ref.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+class TurnGame;
+class ServerClient;
+
+class Manager final : public engine::Component {
+    PILLOWICK_COMPONENT(Manager)
+public:
+    std::int32_t WHICH_GAME = 1;
+    std::int32_t totalGold = 0;
+    std::int32_t previousGold = 0;
+    std::int32_t claimedGold = 0;
+    std::int32_t spinCost = 0;
+    engine::Ref<engine::Text> realMoneyText;
+    engine::Ref<engine::Text> idText;
+    engine::Ref<engine::Text> totalGoldText;
+    engine::Ref<engine::Text> redeemInfoText;
+    engine::Ref<engine::Text> cashAmountInfo;
+    engine::Ref<engine::Element> giftPanel;
+    engine::Ref<engine::Element> bannedPanel;
+    engine::Ref<engine::Element> invButton;
+    engine::Ref<engine::InputField> paypalEmailInputField;
+    engine::Ref<engine::InputField> giftIdInputField;
+    engine::Ref<engine::Animator> minimunAnim;
+    engine::Ref<engine::Image> redeemBtnImage;
+    std::string redeemBtnRedSprite;
+    std::string redeemBtnGreenSprite;
+    // The scene's game controllers (only the current game's is present), found at creation by class
+    // name; each implements core::TurnGame.
+    engine::Ref<engine::Component> controllerTurnWheel;
+    engine::Ref<engine::Component> controllerSlotMachine;
+    engine::Ref<engine::Component> controllerDropCoin;
+    engine::Ref<engine::Component> controllerKnifeHit;
+    engine::Ref<engine::Component> controllerClawMachine;
+    engine::Ref<engine::Component> controllerTreasureHunt;
+    engine::Ref<engine::Component> controllerLuckyCard;
+    // The scene's effects player (shell::myVFX), reached through its operations.
+    engine::Ref<engine::Component> myVFX;
+    bool isConnection = false;
+    bool isGiftProssesing = false;
+    bool isRedeemProcessing = false;
+
+    // Claim dispatch (the popup's claim control, and PlayYodo when a rewarded ad was earned).
+    void claimRewardGeneral();
+    void claimRewardDoubleGeneral();
+    // The coin-spill effect.
+    void startCoinsFall();
+
+    // The count-up of the balance label from previousGold to totalGold over 0.5 s; stores and saves the
+    // balance at the end.
+    [[nodiscard]] engine::Routine UpdateRewardAmount();
+    // A balance sync: fetch the server balance, then apply it (isPutCoins false) or write back the
+    // server balance minus spinCost (isSpinCost) or plus the claim. Waits for earlier syncs.
+    [[nodiscard]] engine::Routine GetCoinsThenPut(bool isPutCoins, bool isSpinCost, std::int32_t spinCost);
+    // Writes a balance; started by a sync, with the sync's turn, on the lane so it outlives the scene.
+    [[nodiscard]] engine::Routine PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn turn = {});
+    // The one-time registration of the device.
+    [[nodiscard]] engine::Routine putOfflineLogin();
+
+    void updataText();
+    void updataRealMoneyText();
+    [[nodiscard]] float getRealMoneyFromGold(std::int32_t totalGold) const;
+    [[nodiscard]] float getCoinsFromCash(float cash) const;
+    void checkLogin();
+    void initGiftPanel();
+    void initBannedPanel();
+
+    // Conveniences for the other parts.
+    void startCountUp() { startRoutine(UpdateRewardAmount()); }
+    void startSync(bool isPutCoins, bool isSpinCost, std::int32_t cost) { startRoutine(GetCoinsThenPut(isPutCoins, isSpinCost, cost)); }
+    // The crediting sequence of the hourly and review rewards: previousGold = totalGold, add, set
+    // claimedGold, show, count up, claim sync.
+    void creditCoins(std::int32_t coins);
+    // The controller of a game id 1..7 in this scene, or null.
+    [[nodiscard]] TurnGame* gameFor(std::int32_t gameId) const;
+
+    void fields(engine::FieldVisitor& v) override;
+    void operations(engine::Operations& ops) override;
+    void awake() override;
+    void start() override;
+
+private:
+    struct SyncRequest {
+        bool isPutCoins = false;
+        bool isSpinCost = false;
+        std::int32_t spinCost = 0;
+        std::int32_t claim = 0; // claimedGold when the sync was asked for
+    };
+    [[nodiscard]] engine::Routine syncRound(SyncRequest request, BalanceSyncLane::Turn turn);
+    void claimDispatch(bool doubled);
+    void findSceneParts();
+    void showTotalGold();
+};
+
+} // namespace core
