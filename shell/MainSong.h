@@ -4,11 +4,10 @@
 // switch flips), which plays the current game's track from its beginning and stops the other six, or
 // stops all seven while "music" is off.
 
+#include "core/Manager.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ui/AudioSource.h"
-
-#include <array>
 
 namespace shell {
 
@@ -22,6 +21,7 @@ public:
     engine::Ref<engine::AudioSource> audioSlotMachine;
     engine::Ref<engine::AudioSource> audioWheel;
     engine::Ref<engine::AudioSource> audioLuckyCard;
+    engine::Ref<core::Manager> manager;
 
     void initMainSong();
 

@@ -1,0 +1,39 @@
+#include "shell/GoToScene.h"
+
+#include "core/Cons.h"
+#include "core/Pref.h"
+#include "engine/Runtime.h"
+#include "platform/Prefs.h"
+#include "shell/GameScenes.h"
+
+#include <string>
+
+namespace shell {
+
+void GoToScene::start()
+{
+    DoDelayAction(2.0f);
+}
+
+void GoToScene::DoDelayAction(float delayTime)
+{
+    startRoutine(DelayAction(delayTime));
+}
+
+engine::Routine GoToScene::DelayAction(float delayTime)
+{
+    co_await engine::waitSeconds(delayTime);
+    std::int32_t game = runtime().prefs().getInt(core::Pref::PREF_WHICH_GAME, core::Cons::GAME_TURN_WHEEL);
+    std::string_view scene = sceneNameOfGame(game);
+    if (!scene.empty())
+        runtime().loadScene(std::string(scene));
+}
+
+void GoToScene::operations(engine::Operations& ops)
+{
+    ops.addWithArgument("DoDelayAction", [this](std::string_view argument) {
+        DoDelayAction(argument.empty() ? 2.0f : std::stof(std::string(argument)));
+    });
+}
+
+} // namespace shell

@@ -1,0 +1,41 @@
+#include "shell/sound/ShellSounds.h"
+
+#include "engine/AudioLibrary.h"
+#include "engine/audio/Synth.h"
+#include "shell/sound/ClipNames.h"
+#include "shell/sound/EffectSounds.h"
+#include "shell/sound/MusicLoops.h"
+
+namespace shell {
+
+void registerShellSounds(engine::AudioLibrary& audio)
+{
+    using engine::synth::toPcm;
+    using engine::synth::Wave;
+    auto define = [&audio](std::string_view name, Wave (*make)()) {
+        audio.define(name, [make] { return toPcm(make()); });
+    };
+    define(clips::kButton, sounds::button);
+    define(clips::kWin, sounds::win);
+    define(clips::kSpinButton, sounds::spinButton);
+    define(clips::kCoinSpill, sounds::coinSpill);
+    define(clips::kSwipe, sounds::swipe);
+    define(clips::kWheelSpin, sounds::wheelSpin);
+    define(clips::kScratch, sounds::scratch);
+    define(clips::kClawMove, sounds::clawMove);
+    define(clips::kWoodHit, sounds::woodHit);
+    define(clips::kElectric, sounds::electric);
+    define(clips::kGem, sounds::gem);
+    define(clips::kHeart, sounds::heart);
+    define(clips::kMoney, sounds::money);
+    define(clips::kStars, sounds::stars);
+    define(clips::kSkull, sounds::skull);
+    define(clips::kCoinWin, sounds::coinWin);
+    define(clips::kExplosion, sounds::explosion);
+    for (int game = 1; game <= 7; ++game) {
+        audio.define(clips::kMusic[static_cast<std::size_t>(game - 1)],
+                     [game] { return toPcm(sounds::musicLoop(sounds::loopStyleOfGame(game))); });
+    }
+}
+
+} // namespace shell
