@@ -86,11 +86,20 @@ private:
     friend class Element;
     friend class Runtime;
     friend class Scheduler;
+    friend class Scene;
+    friend struct RuntimeWalk;
+    friend class SceneLoader;
+    // Sends awake / onEnable / onDisable as the element's activity and `enabled` now require.
+    void refreshEnabled();
+    // onDisable and onDestroy (once), then ends the routines and repeating calls.
+    void notifyDestroy();
+    void pruneFinishedRoutines();
     Element* element_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false; // onEnable sent and no onDisable since
+    bool destroyNotified_ = false;
     std::vector<Routine> routines_;
     std::vector<RepeatingCallId> invokes_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();

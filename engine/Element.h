@@ -94,13 +94,23 @@ public:
 private:
     friend class Scene;
     friend class Runtime;
+    friend struct RuntimeWalk;
+    friend class SceneLoader;
     void markTransformChanged();
     void refreshActivation(); // recomputes hierarchy activity and notifies components, recursively
+    // awake / onEnable for every component of the active part of this subtree that has not had them.
+    void wakeTree();
+    // onDisable / onDestroy for the subtree, children first, and ends its routines.
+    void teardown();
+    [[nodiscard]] std::unique_ptr<Element> detachChild(Element& child);
+    void moveToScene(Scene& scene);
+    [[nodiscard]] bool isAncestorOf(const Element& other) const;
 
     Scene* scene_;
     std::string name_;
     std::string tag_ = "Untagged";
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     Vec2 position_;
     float rotation_ = 0;

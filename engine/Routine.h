@@ -103,5 +103,10 @@ struct WaitRequest {
 [[nodiscard]] inline WaitEndOfFrame endOfFrame() { return {}; }
 [[nodiscard]] inline WaitFixedStep nextFixedStep() { return {}; }
 [[nodiscard]] inline WaitRequest request(platform::HttpRequest request) { return {std::move(request), nullptr}; }
+// The same, naming the runtime whose HTTP client runs it (the routine's own, as it always is).
+[[nodiscard]] inline WaitRequest request(Runtime& /*runtime*/, platform::HttpRequest request)
+{
+    return {std::move(request), nullptr};
+}
 
 } // namespace engine

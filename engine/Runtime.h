@@ -5,7 +5,8 @@
 //   input and taps -> finished HTTP requests resume their routines -> start/update -> routines
 //   waiting a frame or a timed wait -> fixed steps due (physics, contacts, fixedUpdate, routines
 //   waiting a fixed step) -> routines waiting for the end of the frame -> destroys -> scene load.
-// Everything runs on this one thread.
+// Everything runs on this one thread. The persistent elements are walked (and drawn) after the
+// current scene's, so they sit above it.
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 class HttpClient;
@@ -29,6 +31,7 @@ class Device;
 
 namespace engine {
 
+class InputField;
 class Scheduler;
 class ComponentRegistry;
 class SpriteLibrary;
@@ -79,17 +82,22 @@ public:
     [[nodiscard]] Component* findByTypeName(std::string_view typeName) const;
 
     // Input. Points are in logical screen pixels (0,0 top-left, 720 x 1280), as the frontend sees them.
+    // Pointer events and the back key are queued and handled in the input step of the next frame.
     void pointerDown(Vec2 screenPoint);
     void pointerUp(Vec2 screenPoint);
     void backKey();
+    // Handles the queued input now (the frame's first step; also for callers between frames).
+    void processInput();
     // The topmost control (button or input field) under a point, active and receiving taps; null if
     // none or if a blocking image lies above it.
     [[nodiscard]] Element* controlAt(Vec2 screenPoint) const;
     // Press and release on a control, as a finger would, at once. False when it is not active in the
-    // hierarchy or not interactable.
+    // hierarchy or not interactable. Tapping an input field focuses it.
     bool tap(Element& control);
     bool press(Element& control);
     bool release(Element& control);
+    // The input field the last tap focused, or null.
+    [[nodiscard]] InputField* focusedInputField() const;
     // The application going to the background (true) or coming back (false).
     void setPaused(bool paused);
 
@@ -103,6 +111,7 @@ public:
     [[nodiscard]] AudioLibrary& audio() const { return services_.audio; }
     [[nodiscard]] AudioOutput* audioOutput() const { return services_.audioOutput; }
     [[nodiscard]] ComponentRegistry& registry() const { return services_.components; }
+    [[nodiscard]] const std::filesystem::path& sceneDirectory() const { return services_.sceneDirectory; }
     [[nodiscard]] Scheduler& scheduler() const { return *scheduler_; }
 
     // Game-level services (the ad SDK, the store review, ...), registered by the app by type.
@@ -119,6 +128,16 @@ public:
     void pumpRequests();
 
 private:
+    struct PointerEvent {
+        bool down = false;
+        Vec2 screenPoint;
+    };
+    void startComponents();
+    void updateComponents();
+    void runFixedSteps(float deltaTime);
+    void dispatchBackKey();
+    void loadPendingScene();
+
     RuntimeServices services_;
     Clock clock_;
     Random random_;
@@ -128,6 +147,12 @@ private:
     std::string pendingScene_;
     double fixedAccumulator_ = 0;
     std::unordered_map<std::type_index, std::any> extra_;
+    std::vector<PointerEvent> pointerEvents_;
+    int backKeys_ = 0;
+    Ref<Element> pressedControl_;
+    Ref<Element> focusedControl_;
+    std::vector<Component*> starting_; // reused by the start pass
+    int busy_ = 0; // > 0 while game code runs: loadSceneNow then waits for the frame's end
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/Element.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,19 +47,50 @@ public:
     Element& instantiate(const Element& original, Element* parent);
 
 private:
+    friend class Element;
+    friend class Component;
+    friend class Runtime;
+    friend class SceneLoader;
+
+    // While held, components added or activated in this scene do not wake yet (building a tree).
+    class WakeSuspension {
+    public:
+        explicit WakeSuspension(Scene& scene) : scene_(scene), wasLive_(scene.live_) { scene.live_ = false; }
+        ~WakeSuspension() { scene_.live_ = wasLive_; }
+        WakeSuspension(const WakeSuspension&) = delete;
+        WakeSuspension& operator=(const WakeSuspension&) = delete;
+
+    private:
+        Scene& scene_;
+        bool wasLive_;
+    };
+
+    // Stops at the first element for which `visit` answers true.
+    bool forEachElementUntil(const std::function<bool(Element&)>& visit) const;
+    void queueDestroy(Element& element);
+    // Destroys the elements marked destroyed (the frame's last step but the scene load).
+    void flushDestroys();
+    // awake / onEnable for the whole tree (after loading).
+    void wake();
+    // onDisable / onDestroy for every element; the scene takes no more game code after this.
+    void teardown();
+
     Runtime* runtime_;
     std::string name_;
     std::unique_ptr<Element> root_;
     std::unique_ptr<Physics2D> physics_;
+    bool live_ = true; // components wake as they are added or activated
+    bool tornDown_ = false;
+    std::vector<std::pair<Element*, std::weak_ptr<LifeToken>>> pendingDestroys_;
 };
 
 template<class T>
 T* Scene::findComponent() const
 {
     T* found = nullptr;
-    forEachElement([&](Element& element) {
-        if (!found)
-            found = element.get<T>();
+    forEachElementUntil([&](Element& element) {
+        found = element.get<T>();
+        return found != nullptr;
     });
     return found;
 }

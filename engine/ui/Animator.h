@@ -3,6 +3,9 @@
 // (a pose over time applied to the element: rotation wobble, scale pulse, offset, alpha) and the bool
 // parameters that select it: the first state whose conditions all hold is the current one, the state
 // named by play() holds until a condition picks another. Game code sets bools and plays states by name.
+// Conditions are looked at when a bool changes: a state whose conditions stop holding gives way to the
+// default state. Only the channels a state moves are written, relative to the pose at start(), so game
+// code may move the element's other channels freely.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -50,13 +53,25 @@ public:
     void update() override;
 
 private:
+    enum Channel : unsigned { kRotation = 1, kOffset = 2, kScale = 4, kAlpha = 8 };
     void enter(const std::string& name);
+    [[nodiscard]] const AnimatorState* state(std::string_view name) const;
+    [[nodiscard]] bool holds(const AnimatorState& candidate) const;
+    void chooseByConditions();
+    void captureRestPose();
+    void restoreRestPose();
+    void applyMotion();
+
     std::map<std::string, bool, std::less<>> bools_;
     std::string current_;
     float stateTime_ = 0;
     Vec2 restPosition_;
     float restRotation_ = 0;
     Vec2 restScale_{1, 1};
+    bool restCaptured_ = false;
+    bool conditionsChanged_ = true;
+    unsigned appliedChannels_ = 0;
+    std::vector<std::pair<Ref<Component>, float>> restAlphas_; // the images a fading state touched
 };
 
 } // namespace engine

@@ -34,7 +34,14 @@ private:
     AudioOutput::VoiceId voice_ = 0;
     double endsAt_ = -1; // game time; < 0 not playing; loop: infinite
     std::vector<std::string> played_;
-    std::vector<AudioOutput::VoiceId> oneShots_;
+    struct OneShot {
+        AudioOutput::VoiceId voice = 0;
+        double endsAt = 0;
+    };
+    void stopVoice(AudioOutput::VoiceId voice);
+    void forgetEndedOneShots();
+    void remember(std::string_view clipName);
+    std::vector<OneShot> oneShots_;
 };
 
 } // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/ComponentRegistry.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void registerEngineComponents(ComponentRegistry& registry)
+{
+    registry.add<Text>();
+    registry.add<Image>();
+    registry.add<Button>();
+    registry.add<InputField>();
+    registry.add<Animator>();
+    registry.add<ParticleEffect>();
+    registry.add<AudioSource>();
+    registry.add<Rigidbody2D>();
+    registry.add<BoxCollider2D>();
+    registry.add<CircleCollider2D>();
+    registry.add<PolygonCollider2D>();
+}
+
+} // namespace engine
