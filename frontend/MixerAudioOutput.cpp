@@ -1,0 +1,129 @@
+#include "frontend/MixerAudioOutput.h"
+
+#include "engine/AudioLibrary.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace frontend {
+
+namespace {
+
+int mixerVolume(float volume)
+{
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+MixerAudioOutput::MixerAudioOutput(engine::Log* log)
+{
+    std::string problem;
+    if (!subsystems_.start(SDL_INIT_AUDIO))
+        problem = SDL_GetError();
+    else if (Mix_OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
+        problem = Mix_GetError();
+    if (!problem.empty()) {
+        if (log)
+            log->warning("No audio device (" + problem + "); the game runs silent.");
+        return;
+    }
+    open_ = true;
+    Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
+    Mix_AllocateChannels(kChannels);
+    channelVoices_.assign(kChannels, 0);
+}
+
+MixerAudioOutput::~MixerAudioOutput()
+{
+    if (!open_)
+        return;
+    Mix_HaltChannel(-1);
+    chunks_.clear(); // chunks go before the device closes
+    Mix_CloseAudio();
+}
+
+Mix_Chunk* MixerAudioOutput::chunkFor(const engine::AudioClip& clip)
+{
+    auto it = chunks_.find(clip.name);
+    if (it != chunks_.end() && it->second.sourceSamples == clip.samples.size())
+        return it->second.chunk.get();
+    if (clip.samples.empty())
+        return nullptr;
+    SDL_AudioCVT conversion;
+    if (SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, 1, engine::AudioClip::kSampleRate, format_,
+                          static_cast<Uint8>(deviceChannels_), frequency_) < 0)
+        return nullptr;
+    Converted converted;
+    auto sourceBytes = static_cast<int>(clip.samples.size() * sizeof(std::int16_t));
+    converted.bytes.resize(static_cast<std::size_t>(sourceBytes) * static_cast<std::size_t>(std::max(conversion.len_mult, 1)));
+    std::memcpy(converted.bytes.data(), clip.samples.data(), static_cast<std::size_t>(sourceBytes));
+    conversion.len = sourceBytes;
+    conversion.buf = converted.bytes.data();
+    if (conversion.needed && SDL_ConvertAudio(&conversion) != 0)
+        return nullptr;
+    std::size_t length = conversion.needed ? static_cast<std::size_t>(conversion.len_cvt) : static_cast<std::size_t>(sourceBytes);
+    converted.bytes.resize(length);
+    converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(length)));
+    converted.sourceSamples = clip.samples.size();
+    if (!converted.chunk)
+        return nullptr;
+    if (it != chunks_.end()) {
+        // The old chunk may still be playing on some channel.
+        for (int channel = 0; channel < kChannels; ++channel) {
+            if (Mix_GetChunk(channel) == it->second.chunk.get())
+                Mix_HaltChannel(channel);
+        }
+    }
+    auto& slot = chunks_[clip.name];
+    slot = std::move(converted);
+    return slot.chunk.get();
+}
+
+engine::AudioOutput::VoiceId MixerAudioOutput::play(const engine::AudioClip& clip, bool loop, float volume)
+{
+    VoiceId voice = nextVoice_++;
+    if (!open_)
+        return voice;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk)
+        return voice;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels)
+        return voice; // every channel busy: this sound is dropped
+    Mix_Volume(channel, mixerVolume(volume));
+    channelVoices_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+int MixerAudioOutput::channelOf(VoiceId voice) const
+{
+    if (!open_ || voice == 0)
+        return -1;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        // A channel whose sound ended may since play another voice; only the current one counts.
+        if (channelVoices_[static_cast<std::size_t>(channel)] == voice && Mix_Playing(channel))
+            return channel;
+    }
+    return -1;
+}
+
+void MixerAudioOutput::stop(VoiceId voice)
+{
+    int channel = channelOf(voice);
+    if (channel >= 0) {
+        Mix_HaltChannel(channel);
+        channelVoices_[static_cast<std::size_t>(channel)] = 0;
+    }
+}
+
+void MixerAudioOutput::setVolume(VoiceId voice, float volume)
+{
+    int channel = channelOf(voice);
+    if (channel >= 0)
+        Mix_Volume(channel, mixerVolume(volume));
+}
+
+} // namespace frontend

@@ -1,0 +1,55 @@
+#pragma once
+// Audio output on SDL_mixer. Each clip is converted to the device's format once and kept by name;
+// every play takes a free channel. Without an audio device (a server, CI) it stays silent after one
+// warning, and the game runs the same: sources time their sounds by clip length, not by the mixer.
+
+#include "engine/AudioOutput.h"
+#include "frontend/SdlHandles.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Log;
+}
+
+namespace frontend {
+
+class MixerAudioOutput final : public engine::AudioOutput {
+public:
+    static constexpr int kChannels = 64;
+
+    // `log` may be null.
+    explicit MixerAudioOutput(engine::Log* log);
+    ~MixerAudioOutput() override;
+    MixerAudioOutput(const MixerAudioOutput&) = delete;
+    MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
+
+    [[nodiscard]] bool silent() const { return !open_; }
+
+    VoiceId play(const engine::AudioClip& clip, bool loop, float volume) override;
+    void stop(VoiceId voice) override;
+    void setVolume(VoiceId voice, float volume) override;
+
+private:
+    struct Converted {
+        std::vector<Uint8> bytes; // the chunk plays from these
+        ChunkHandle chunk;
+        std::size_t sourceSamples = 0;
+    };
+    Mix_Chunk* chunkFor(const engine::AudioClip& clip);
+    [[nodiscard]] int channelOf(VoiceId voice) const;
+
+    SdlSubsystems subsystems_;
+    bool open_ = false;
+    int frequency_ = 0;
+    Uint16 format_ = 0;
+    int deviceChannels_ = 0;
+    VoiceId nextVoice_ = 1;
+    std::vector<VoiceId> channelVoices_; // which voice each mixer channel plays
+    std::map<std::string, Converted> chunks_;
+};
+
+} // namespace frontend

@@ -1,0 +1,306 @@
+#include "frontend/Renderer.h"
+
+#include "engine/Element.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ParticleEffect.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+
+constexpr engine::Color kInputBoxColor{1, 1, 1, 1};
+constexpr engine::Color kPlaceholderColor{0.55f, 0.55f, 0.58f, 1};
+constexpr float kInputPadding = 16;
+constexpr float kParticleFadeShare = 0.35f; // particles fade out over the last part of their life
+
+Uint8 channel(float value)
+{
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+// Text is rendered at scales rounded to quarter steps, so a pulsing label reuses a few textures.
+float quantisedScale(float scale)
+{
+    return std::max(0.25f, std::round(std::abs(scale) * 4.0f) / 4.0f);
+}
+
+// Shape textures come in sizes rounded to about 3 %, for the same reason.
+int quantisedPixels(int pixels)
+{
+    int step = std::max(1, pixels / 32);
+    return std::max(1, (pixels + step / 2) / step * step);
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, engine::SpriteLibrary& sprites, engine::Log* log)
+    : renderer_(renderer)
+    , warnings_(log)
+    , fonts_(log)
+    , texts_(renderer, fonts_)
+    , textures_(renderer, sprites)
+{
+}
+
+engine::Vec2 Renderer::toScreen(engine::Vec2 world)
+{
+    return {kLogicalWidth * 0.5f + world.x, kLogicalHeight * 0.5f - world.y};
+}
+
+int Renderer::texturePixels(float logical) const
+{
+    return quantisedPixels(static_cast<int>(std::lround(logical * pixelScale_)));
+}
+
+void Renderer::draw(const engine::Runtime& runtime)
+{
+    SDL_SetRenderDrawColor(renderer_, channel(clearColor_.r), channel(clearColor_.g), channel(clearColor_.b),
+                           channel(clearColor_.a));
+    SDL_RenderClear(renderer_);
+    drawTree(runtime.scene().root());
+    drawTree(runtime.persistentScene().root());
+}
+
+void Renderer::drawTree(const engine::Element& root)
+{
+    for (const engine::Element* child : root.children()) {
+        if (child->activeSelf())
+            drawElement(*child);
+    }
+}
+
+Renderer::Placement Renderer::place(const engine::Element& element)
+{
+    Placement placement;
+    placement.centre = toScreen(element.worldPosition());
+    placement.scale = element.worldScale();
+    placement.localSize = element.size();
+    placement.size = {std::abs(element.size().x * placement.scale.x), std::abs(element.size().y * placement.scale.y)};
+    placement.rotation = element.worldRotation();
+    return placement;
+}
+
+void Renderer::drawElement(const engine::Element& element)
+{
+    Placement placement = place(element);
+    const auto* button = element.get<engine::Button>();
+    bool dimmed = button && !button->interactable;
+    bool hasImage = element.get<engine::Image>() != nullptr;
+    for (const engine::Component* component : element.components()) {
+        if (!component->enabled())
+            continue;
+        if (const auto* image = dynamic_cast<const engine::Image*>(component))
+            drawImage(placement, *image, dimmed);
+        else if (const auto* text = dynamic_cast<const engine::Text*>(component))
+            drawText(placement, *text);
+        else if (const auto* field = dynamic_cast<const engine::InputField*>(component))
+            drawInputField(placement, *field, !hasImage);
+        else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component))
+            drawParticles(element, *effect);
+    }
+    for (const engine::Element* child : element.children()) {
+        if (child->activeSelf())
+            drawElement(*child);
+    }
+}
+
+void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRect destination,
+                    SDL_FPoint rotationCentre, float rotation, engine::Color color, SDL_RendererFlip flip)
+{
+    if (!texture || destination.w <= 0 || destination.h <= 0 || color.a <= 0)
+        return;
+    SDL_SetTextureColorMod(texture.texture, channel(color.r), channel(color.g), channel(color.b));
+    SDL_SetTextureAlphaMod(texture.texture, channel(color.a));
+    // SDL turns clockwise on screen; the scene's angles turn counter-clockwise with y up.
+    SDL_RenderCopyExF(renderer_, texture.texture, source, &destination, -rotation, &rotationCentre, flip);
+}
+
+void Renderer::drawImage(const Placement& placement, const engine::Image& image, bool dimmed)
+{
+    float fill = std::clamp(image.fill, 0.0f, 1.0f);
+    if (fill <= 0 || placement.size.x <= 0 || placement.size.y <= 0)
+        return;
+    engine::Color color = image.color;
+    if (dimmed) {
+        color.r *= kDimmedShade;
+        color.g *= kDimmedShade;
+        color.b *= kDimmedShade;
+    }
+    bool radial = image.fillMethod == engine::Image::FillMethod::Radial && fill < 1;
+    engine::Vec2 size = placement.size;
+
+    TextureView texture;
+    bool uniform = false; // a plain white texture: cropping it needs no source rectangle
+    if (!image.sprite.empty()) {
+        texture = radial ? textures_.radialSprite(image.sprite, fill) : textures_.sprite(image.sprite);
+        if (!texture)
+            warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "
+                     "sprite library before the scene loads.");
+        else if (image.preserveAspect && texture.height > 0) {
+            float aspect = static_cast<float>(texture.width) / static_cast<float>(texture.height);
+            if (size.x / size.y > aspect)
+                size.x = size.y * aspect;
+            else
+                size.y = size.x / aspect;
+        }
+    }
+    if (!texture) {
+        engine::Image::Shape shape = image.sprite.empty() ? image.shape : engine::Image::Shape::Rectangle;
+        int width = texturePixels(size.x);
+        int height = texturePixels(size.y);
+        float radiusScale = std::min(std::abs(placement.scale.x), std::abs(placement.scale.y));
+        int radius = static_cast<int>(std::lround(image.cornerRadius * radiusScale * pixelScale_));
+        radius = std::min(radius, std::min(width, height) / 2);
+        if (radial)
+            texture = textures_.radialShape(shape, width, height, radius, fill);
+        else {
+            texture = textures_.shape(shape, width, height, radius);
+            uniform = shape == engine::Image::Shape::Rectangle;
+        }
+    }
+    if (!texture)
+        return;
+
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (placement.scale.x < 0)
+        flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_HORIZONTAL);
+    if (placement.scale.y < 0)
+        flip = static_cast<SDL_RendererFlip>(flip | SDL_FLIP_VERTICAL);
+
+    SDL_FRect destination{placement.centre.x - size.x * 0.5f, placement.centre.y - size.y * 0.5f, size.x, size.y};
+    SDL_FPoint centre{size.x * 0.5f, size.y * 0.5f};
+    if (radial || fill >= 1) {
+        copy(texture, nullptr, destination, centre, placement.rotation, color, flip);
+        return;
+    }
+    SDL_Rect source{0, 0, texture.width, texture.height};
+    if (image.fillMethod == engine::Image::FillMethod::Vertical) {
+        // Vertical fills grow from the bottom.
+        float hidden = size.y * (1 - fill);
+        destination.y += hidden;
+        destination.h -= hidden;
+        centre.y -= hidden;
+        int shown = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture.height) * fill)));
+        source = {0, texture.height - shown, texture.width, shown};
+    } else {
+        destination.w = size.x * fill;
+        source.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(texture.width) * fill)));
+    }
+    copy(texture, uniform ? nullptr : &source, destination, centre, placement.rotation, color, flip);
+}
+
+float Renderer::drawLabel(const Placement& placement, const std::string& text, float fontSize, engine::Color color,
+                          bool bold, int align, float padding)
+{
+    if (text.empty() || fontSize <= 0 || color.a <= 0)
+        return 0;
+    float scale = quantisedScale(placement.scale.y);
+    int pixelSize = static_cast<int>(std::lround(fontSize * scale * pixelScale_));
+    if (pixelSize < 2)
+        return 0;
+    float texturePerLocal = static_cast<float>(pixelSize) / fontSize;
+    float available = std::max(placement.localSize.x - 2 * padding, 1.0f);
+    TextStyle style;
+    style.pixelSize = pixelSize;
+    style.weight = bold ? FontWeight::Bold : FontWeight::Regular;
+    style.align = static_cast<engine::Text::Align>(align);
+    style.wrapWidth = static_cast<int>(available * texturePerLocal);
+    RenderedText rendered = texts_.get(text, style);
+    if (!rendered.texture) {
+        if (!fonts_.ready())
+            warnings_.warn("No font could be loaded; texts are not drawn. Install fonts-dejavu-core.");
+        return 0;
+    }
+    // Local units of the label; a word wider than the rectangle shrinks to fit it.
+    float width = static_cast<float>(rendered.width) / texturePerLocal;
+    float height = static_cast<float>(rendered.height) / texturePerLocal;
+    if (width > available) {
+        height *= available / width;
+        width = available;
+    }
+    float offset = 0;
+    if (style.align == engine::Text::Align::Left)
+        offset = -placement.localSize.x * 0.5f + padding + width * 0.5f;
+    else if (style.align == engine::Text::Align::Right)
+        offset = placement.localSize.x * 0.5f - padding - width * 0.5f;
+    engine::Vec2 shift = engine::rotated({offset * placement.scale.x, 0}, placement.rotation);
+    engine::Vec2 centre{placement.centre.x + shift.x, placement.centre.y - shift.y};
+    float w = width * std::abs(placement.scale.x);
+    float h = height * std::abs(placement.scale.y);
+    TextureView view{rendered.texture, rendered.width, rendered.height};
+    copy(view, nullptr, {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, {w * 0.5f, h * 0.5f}, placement.rotation,
+         color);
+    return width;
+}
+
+void Renderer::drawText(const Placement& placement, const engine::Text& text)
+{
+    drawLabel(placement, text.text, text.fontSize, text.color, text.bold, static_cast<int>(text.align), 0);
+}
+
+void Renderer::drawInputField(const Placement& placement, const engine::InputField& field, bool ownBox)
+{
+    if (ownBox && placement.size.x > 0 && placement.size.y > 0) {
+        int width = texturePixels(placement.size.x);
+        int height = texturePixels(placement.size.y);
+        int radius = std::min(static_cast<int>(std::lround(16 * pixelScale_)), std::min(width, height) / 2);
+        TextureView box = textures_.shape(engine::Image::Shape::RoundedRectangle, width, height, radius);
+        const engine::Vec2& size = placement.size;
+        copy(box, nullptr, {placement.centre.x - size.x * 0.5f, placement.centre.y - size.y * 0.5f, size.x, size.y},
+             {size.x * 0.5f, size.y * 0.5f}, placement.rotation, kInputBoxColor);
+    }
+    bool showPlaceholder = field.text.empty();
+    const std::string& shown = showPlaceholder ? field.placeholder : field.text;
+    engine::Color color = showPlaceholder ? kPlaceholderColor : field.textColor;
+    float width = drawLabel(placement, shown, field.fontSize, color, false, static_cast<int>(engine::Text::Align::Left),
+                            kInputPadding);
+    if (focused_ != &field)
+        return;
+    // The caret sits after the typed text (at the start while the placeholder shows).
+    float caretX = -placement.localSize.x * 0.5f + kInputPadding + (showPlaceholder ? 0 : width) + 2;
+    engine::Vec2 shift = engine::rotated({caretX * placement.scale.x, 0}, placement.rotation);
+    float h = field.fontSize * 1.1f * std::abs(placement.scale.y);
+    float w = std::max(2.0f, 3.0f * std::abs(placement.scale.x));
+    engine::Vec2 centre{placement.centre.x + shift.x, placement.centre.y - shift.y};
+    copy(textures_.white(), nullptr, {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, {w * 0.5f, h * 0.5f},
+         placement.rotation, field.textColor);
+}
+
+void Renderer::drawParticles(const engine::Element& element, const engine::ParticleEffect& effect)
+{
+    if (effect.particles().empty())
+        return;
+    TextureView texture;
+    if (!effect.texture.empty()) {
+        texture = textures_.sprite(effect.texture);
+        if (!texture)
+            warnings_.warn("Particle texture \"" + effect.texture + "\" is not defined; drawing squares.");
+    }
+    if (!texture)
+        texture = textures_.white();
+    engine::Vec2 scale = element.worldScale();
+    float sizeScale = std::max(std::abs(scale.x), std::abs(scale.y));
+    float rotation = element.worldRotation();
+    for (const engine::Particle& particle : effect.particles()) {
+        float remaining = particle.life > 0 ? (particle.life - particle.age) / particle.life : 0;
+        if (remaining <= 0)
+            continue;
+        engine::Color color = effect.color;
+        color.a *= std::clamp(remaining / kParticleFadeShare, 0.0f, 1.0f);
+        engine::Vec2 centre = toScreen(element.toWorld(particle.position));
+        float size = particle.size * sizeScale;
+        copy(texture, nullptr, {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, {size * 0.5f, size * 0.5f},
+             rotation + particle.rotation, color);
+    }
+}
+
+} // namespace frontend

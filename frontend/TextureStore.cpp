@@ -1,0 +1,208 @@
+#include "frontend/TextureStore.h"
+
+#include "engine/gfx/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+
+constexpr std::size_t kMaxShapes = 256;
+constexpr std::size_t kMaxRadials = 64;
+constexpr int kFillSteps = 720; // radial fills are cut at half-degree steps
+
+std::uint32_t withBorrowedColour(const engine::Bitmap& bitmap, int x, int y)
+{
+    unsigned r = 0, g = 0, b = 0, n = 0;
+    const int dx[] = {-1, 1, 0, 0};
+    const int dy[] = {0, 0, -1, 1};
+    for (int k = 0; k < 4; ++k) {
+        int nx = x + dx[k];
+        int ny = y + dy[k];
+        if (nx < 0 || ny < 0 || nx >= bitmap.width || ny >= bitmap.height)
+            continue;
+        std::uint32_t p = bitmap.pixels[static_cast<std::size_t>(ny) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(nx)];
+        if ((p >> 24) == 0)
+            continue;
+        r += p & 0xFF;
+        g += (p >> 8) & 0xFF;
+        b += (p >> 16) & 0xFF;
+        ++n;
+    }
+    if (n == 0)
+        return 0;
+    return (r / n) | ((g / n) << 8) | ((b / n) << 16);
+}
+
+} // namespace
+
+TextureStore::TextureStore(SDL_Renderer* renderer, engine::SpriteLibrary& sprites)
+    : renderer_(renderer)
+    , sprites_(&sprites)
+{
+}
+
+TextureView TextureStore::view(const Stored& stored)
+{
+    return {stored.texture.get(), stored.width, stored.height};
+}
+
+TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+        bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
+        return nullptr;
+    std::vector<std::uint32_t> pixels = bitmap.pixels;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            std::uint32_t& p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(x)];
+            if ((p >> 24) == 0)
+                p = withBorrowedColour(bitmap, x, y);
+        }
+    }
+    // Bitmap pixels are the packed value 0xAABBGGRR, which is SDL's ABGR8888.
+    TextureHandle texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                            bitmap.width, bitmap.height));
+    if (!texture)
+        return nullptr;
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), bitmap.width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureView TextureStore::sprite(std::string_view name)
+{
+    if (name.empty() || !sprites_->has(name))
+        return {};
+    std::uint64_t version = sprites_->version(name);
+    auto it = spriteTextures_.find(name);
+    if (it != spriteTextures_.end() && it->second.version == version)
+        return view(it->second);
+    const engine::Bitmap* bitmap = sprites_->get(name);
+    Stored stored;
+    stored.version = version;
+    if (bitmap) {
+        stored.texture = upload(renderer_, *bitmap);
+        stored.width = bitmap->width;
+        stored.height = bitmap->height;
+    }
+    auto& slot = spriteTextures_[std::string(name)];
+    slot = std::move(stored);
+    return view(slot);
+}
+
+engine::Bitmap TextureStore::shapeBitmap(engine::Image::Shape shape, int width, int height, int radius)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Transparent white around the shape: scaled edges fade to white, not to black.
+    engine::Bitmap bitmap = engine::Painter::canvas(width, height, {1, 1, 1, 0});
+    engine::Painter painter(bitmap);
+    engine::Color white{1, 1, 1, 1};
+    auto w = static_cast<float>(width);
+    auto h = static_cast<float>(height);
+    switch (shape) {
+    case engine::Image::Shape::Rectangle:
+        painter.clear(white);
+        break;
+    case engine::Image::Shape::RoundedRectangle:
+        painter.fillRoundedRect({0, 0, w, h}, static_cast<float>(radius), white);
+        break;
+    case engine::Image::Shape::Ellipse:
+        painter.fillEllipse({w * 0.5f, h * 0.5f}, {w * 0.5f, h * 0.5f}, white);
+        break;
+    }
+    return bitmap;
+}
+
+TextureStore::Stored* TextureStore::shapeEntry(engine::Image::Shape shape, int width, int height, int radius)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (shape != engine::Image::Shape::RoundedRectangle)
+        radius = 0;
+    ShapeKey key{static_cast<int>(shape), width, height, radius};
+    if (auto it = shapeTextures_.find(key); it != shapeTextures_.end())
+        return &it->second;
+    if (shapeTextures_.size() >= kMaxShapes)
+        shapeTextures_.clear();
+    Stored stored;
+    stored.pixels = shapeBitmap(shape, width, height, radius);
+    stored.texture = upload(renderer_, stored.pixels);
+    stored.width = width;
+    stored.height = height;
+    return &shapeTextures_.emplace(key, std::move(stored)).first->second;
+}
+
+TextureView TextureStore::white()
+{
+    if (!white_.texture) {
+        engine::Bitmap bitmap = engine::Painter::canvas(4, 4, {1, 1, 1, 1});
+        white_.texture = upload(renderer_, bitmap);
+        white_.width = 4;
+        white_.height = 4;
+    }
+    return view(white_);
+}
+
+TextureView TextureStore::shape(engine::Image::Shape shape, int width, int height, int radius)
+{
+    if (shape == engine::Image::Shape::Rectangle)
+        return white();
+    Stored* entry = shapeEntry(shape, width, height, radius);
+    return view(*entry);
+}
+
+engine::Bitmap TextureStore::radialCut(const engine::Bitmap& bitmap, float fill)
+{
+    engine::Bitmap cut = bitmap;
+    auto w = static_cast<float>(bitmap.width);
+    auto h = static_cast<float>(bitmap.height);
+    engine::Bitmap mask = engine::Painter::canvas(bitmap.width, bitmap.height);
+    engine::Painter painter(mask);
+    painter.fillSector({w * 0.5f, h * 0.5f}, 0, std::hypot(w, h), 0, std::clamp(fill, 0.0f, 1.0f) * 360.0f,
+                       engine::Color{1, 1, 1, 1});
+    for (std::size_t i = 0; i < cut.pixels.size() && i < mask.pixels.size(); ++i) {
+        std::uint32_t alpha = ((cut.pixels[i] >> 24) * (mask.pixels[i] >> 24) + 127) / 255;
+        cut.pixels[i] = (cut.pixels[i] & 0x00FFFFFFu) | (alpha << 24);
+    }
+    return cut;
+}
+
+TextureView TextureStore::radialOf(const std::string& key, std::uint64_t version, const engine::Bitmap& source, float fill)
+{
+    int step = static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * kFillSteps));
+    std::string fullKey = key + '#' + std::to_string(version) + '@' + std::to_string(step);
+    if (auto it = radialTextures_.find(fullKey); it != radialTextures_.end())
+        return view(it->second);
+    if (radialTextures_.size() >= kMaxRadials)
+        radialTextures_.clear();
+    Stored stored;
+    stored.texture = upload(renderer_, radialCut(source, static_cast<float>(step) / kFillSteps));
+    stored.width = source.width;
+    stored.height = source.height;
+    return view(radialTextures_.emplace(fullKey, std::move(stored)).first->second);
+}
+
+TextureView TextureStore::radialSprite(std::string_view name, float fill)
+{
+    if (name.empty() || !sprites_->has(name))
+        return {};
+    const engine::Bitmap* bitmap = sprites_->get(name);
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
+        return {};
+    return radialOf("sprite:" + std::string(name), sprites_->version(name), *bitmap, fill);
+}
+
+TextureView TextureStore::radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill)
+{
+    Stored* entry = shapeEntry(shape, width, height, radius);
+    std::string key = "shape:" + std::to_string(static_cast<int>(shape)) + 'x' + std::to_string(entry->width) + 'x' +
+                      std::to_string(entry->height) + 'r' + std::to_string(radius);
+    return radialOf(key, 0, entry->pixels, fill);
+}
+
+} // namespace frontend

@@ -1,0 +1,68 @@
+#pragma once
+// Textures for images: sprites from the sprite library (uploaded when first drawn and again when
+// their pixels change), plain shapes painted white (tinted when drawn), and radially filled copies
+// of either. Sizes are in texture pixels.
+
+#include "engine/gfx/Bitmap.h"
+#include "engine/gfx/SpriteLibrary.h"
+#include "engine/ui/Image.h"
+#include "frontend/SdlHandles.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace frontend {
+
+struct TextureView {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+class TextureStore {
+public:
+    TextureStore(SDL_Renderer* renderer, engine::SpriteLibrary& sprites);
+
+    // Empty when the sprite is not defined or has no pixels.
+    [[nodiscard]] TextureView sprite(std::string_view name);
+    // A white shape; a rectangle is a small white texture stretched.
+    [[nodiscard]] TextureView shape(engine::Image::Shape shape, int width, int height, int radius);
+    // The sprite (or shape) showing only the part clockwise from 12 o'clock up to fill * 360 degrees.
+    [[nodiscard]] TextureView radialSprite(std::string_view name, float fill);
+    [[nodiscard]] TextureView radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill);
+    [[nodiscard]] TextureView white();
+
+    // A texture of the bitmap's pixels; transparent pixels borrow their neighbours' colour so
+    // smooth scaling leaves no dark fringe.
+    [[nodiscard]] static TextureHandle upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap);
+    // The bitmap with everything outside the clock-wise sector up to `fill` made transparent.
+    [[nodiscard]] static engine::Bitmap radialCut(const engine::Bitmap& bitmap, float fill);
+    [[nodiscard]] static engine::Bitmap shapeBitmap(engine::Image::Shape shape, int width, int height, int radius);
+
+private:
+    struct Stored {
+        TextureHandle texture;
+        int width = 0;
+        int height = 0;
+        std::uint64_t version = 0;
+        engine::Bitmap pixels; // kept for shapes, whose radial cuts need them
+    };
+    using ShapeKey = std::tuple<int, int, int, int>;
+    [[nodiscard]] static TextureView view(const Stored& stored);
+    [[nodiscard]] TextureView radialOf(const std::string& key, std::uint64_t version, const engine::Bitmap& source,
+                                       float fill);
+    Stored* shapeEntry(engine::Image::Shape shape, int width, int height, int radius);
+
+    SDL_Renderer* renderer_;
+    engine::SpriteLibrary* sprites_;
+    std::map<std::string, Stored, std::less<>> spriteTextures_;
+    std::map<ShapeKey, Stored> shapeTextures_;
+    std::map<std::string, Stored> radialTextures_;
+    Stored white_;
+};
+
+} // namespace frontend

@@ -1,0 +1,228 @@
+#include "frontend/Window.h"
+
+#include "engine/Element.h"
+#include "engine/Runtime.h"
+#include "engine/ui/InputField.h"
+#include "platform/Device.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace frontend {
+
+namespace {
+
+bool hasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Removes the last UTF-8 character.
+void eraseLastCharacter(std::string& text)
+{
+    while (!text.empty()) {
+        auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80)
+            break;
+    }
+}
+
+} // namespace
+
+Window::Window(engine::Runtime& runtime, WindowOptions options)
+    : runtime_(&runtime)
+    , options_(std::move(options))
+{
+}
+
+Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
+{
+    constexpr const char* kAdvice = " Run with --headless to play without a window.";
+    if (!hasDisplay())
+        return Opened<Window>::failure(std::string("No display: DISPLAY and WAYLAND_DISPLAY are not set.") + kAdvice);
+    std::unique_ptr<Window> window(new Window(runtime, std::move(options)));
+    if (!window->subsystems_.start(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
+        return Opened<Window>::failure(std::string("Cannot start SDL video: ") + SDL_GetError() + "." + kAdvice);
+    const WindowOptions& o = window->options_;
+    window->window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           std::max(o.width, 90), std::max(o.height, 160),
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window->window_)
+        return Opened<Window>::failure(std::string("Cannot open a window: ") + SDL_GetError() + "." + kAdvice);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    window->sdlRenderer_.reset(SDL_CreateRenderer(window->window_.get(), -1, flags));
+    if (!window->sdlRenderer_) // no GPU: the software renderer still shows the game
+        window->sdlRenderer_.reset(SDL_CreateRenderer(window->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!window->sdlRenderer_)
+        return Opened<Window>::failure(std::string("Cannot create a renderer: ") + SDL_GetError() + "." + kAdvice);
+    SDL_Renderer* sdl = window->sdlRenderer_.get();
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    // With a logical size SDL letterboxes the drawing and reports pointer positions in logical pixels.
+    SDL_RenderSetLogicalSize(sdl, Renderer::kLogicalWidth, Renderer::kLogicalHeight);
+    window->renderer_ = std::make_unique<Renderer>(sdl, runtime.sprites(), &runtime.log());
+    window->updatePixelScale();
+    SDL_StopTextInput();
+    return Opened<Window>::success(std::move(window));
+}
+
+Window::~Window()
+{
+    if (SDL_IsTextInputActive())
+        SDL_StopTextInput();
+    renderer_.reset(); // its textures go before the SDL renderer
+    sdlRenderer_.reset();
+    window_.reset();
+}
+
+void Window::updatePixelScale()
+{
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_.get(), &outputWidth, &outputHeight);
+    float scale = std::min(static_cast<float>(outputWidth) / Renderer::kLogicalWidth,
+                           static_cast<float>(outputHeight) / Renderer::kLogicalHeight);
+    renderer_->setPixelScale(std::clamp(scale, 0.25f, 4.0f));
+}
+
+void Window::run(const LoopHooks& hooks)
+{
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit_) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        auto elapsed = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        if (!step(std::clamp(elapsed, 0.0f, options_.maxFrameSeconds), hooks))
+            break;
+        if (!options_.vsync)
+            SDL_Delay(1);
+    }
+}
+
+bool Window::step(float deltaTime, const LoopHooks& hooks)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(event, hooks);
+    if (runtime_->device().quitRequested() || (hooks.shouldQuit && hooks.shouldQuit()))
+        quit_ = true;
+    if (quit_)
+        return false;
+    if (hooks.beforeFrame)
+        hooks.beforeFrame();
+    runtime_->frame(deltaTime);
+    if (focused_ && !focused_->element().activeInHierarchy())
+        focus(nullptr);
+    renderer_->setFocusedInput(focused_.get());
+    renderer_->draw(*runtime_);
+    SDL_RenderPresent(sdlRenderer_.get());
+    return !quit_;
+}
+
+void Window::pointer(engine::Vec2 logical, bool down)
+{
+    logical.x = std::clamp(logical.x, 0.0f, static_cast<float>(Renderer::kLogicalWidth));
+    logical.y = std::clamp(logical.y, 0.0f, static_cast<float>(Renderer::kLogicalHeight));
+    if (down) {
+        runtime_->pointerDown(logical);
+        return;
+    }
+    // A release on an input field gives it the keyboard; elsewhere the keyboard goes away.
+    engine::Element* control = runtime_->controlAt(logical);
+    engine::InputField* field = control ? control->get<engine::InputField>() : nullptr;
+    runtime_->pointerUp(logical);
+    focus(field && field->interactable ? field : nullptr);
+}
+
+void Window::focus(engine::InputField* field)
+{
+    focused_ = field;
+    if (field && !SDL_IsTextInputActive())
+        SDL_StartTextInput();
+    else if (!field && SDL_IsTextInputActive())
+        SDL_StopTextInput();
+}
+
+void Window::setPaused(bool paused, const LoopHooks& hooks)
+{
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    runtime_->setPaused(paused);
+    if (hooks.paused)
+        hooks.paused(paused);
+}
+
+void Window::handle(const SDL_Event& event, const LoopHooks& hooks)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+            pointer({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                    event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+        // SDL gives finger positions as fractions of the logical screen.
+        pointer({event.tfinger.x * Renderer::kLogicalWidth, event.tfinger.y * Renderer::kLogicalHeight},
+                event.type == SDL_FINGERDOWN);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            if (!event.key.repeat)
+                runtime_->backKey();
+        } else if (focused_ && event.key.keysym.sym == SDLK_BACKSPACE) {
+            std::string text = focused_->text;
+            eraseLastCharacter(text);
+            focused_->setText(text);
+        } else if (focused_ && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
+            focus(nullptr);
+        } else if (focused_ && event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL)) {
+            if (char* pasted = SDL_GetClipboardText()) {
+                focused_->setText(focused_->text + pasted);
+                SDL_free(pasted);
+            }
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (focused_)
+            focused_->setText(focused_->text + event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setPaused(true, hooks);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setPaused(false, hooks);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updatePixelScale();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setPaused(true, hooks);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setPaused(false, hooks);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace frontend

@@ -1,0 +1,76 @@
+#pragma once
+// The game in a desktop window: a resizable portrait window showing the 720 x 1280 logical screen
+// scaled to fit (letterboxed), and the main loop that feeds it. Each frame: events become the
+// runtime's pointer, back-key and pause calls; the runtime runs one frame of the real frame time
+// (at most 0.1 s); the frame is drawn and presented with vsync.
+// Mouse and touch become pointer presses and releases; Escape (and a phone's back key) is the back
+// key; losing focus or being minimised pauses the application; typing goes to the input field last
+// tapped.
+
+#include "engine/Ref.h"
+#include "frontend/Renderer.h"
+#include "frontend/Result.h"
+#include "frontend/SdlHandles.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class InputField;
+class Runtime;
+}
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string title = "Pillowick";
+    int width = 450;
+    int height = 800;
+    bool vsync = true;
+    float maxFrameSeconds = 0.1f;
+};
+
+// What the app adds to the loop.
+struct LoopHooks {
+    std::function<void()> beforeFrame;       // runs before each runtime frame
+    std::function<bool()> shouldQuit;        // true ends the loop (the device asked to quit)
+    std::function<void(bool paused)> paused; // after the runtime heard of a pause or a resume
+};
+
+class Window {
+public:
+    // Fails, with a message naming --headless, when there is no display to open a window on.
+    [[nodiscard]] static Opened<Window> open(engine::Runtime& runtime, WindowOptions options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Runs frames until the window is closed or a hook asks to quit.
+    void run(const LoopHooks& hooks = {});
+    // One pass of the loop: events, one frame of `deltaTime`, drawing. False once quitting.
+    bool step(float deltaTime, const LoopHooks& hooks = {});
+
+    [[nodiscard]] Renderer& renderer() { return *renderer_; }
+    [[nodiscard]] SDL_Window* sdlWindow() const { return window_.get(); }
+
+private:
+    Window(engine::Runtime& runtime, WindowOptions options);
+    void handle(const SDL_Event& event, const LoopHooks& hooks);
+    void pointer(engine::Vec2 logical, bool down);
+    void setPaused(bool paused, const LoopHooks& hooks);
+    void focus(engine::InputField* field);
+    void updatePixelScale();
+
+    engine::Runtime* runtime_;
+    WindowOptions options_;
+    SdlSubsystems subsystems_;
+    WindowHandle window_;
+    RendererHandle sdlRenderer_;
+    std::unique_ptr<Renderer> renderer_;
+    engine::Ref<engine::InputField> focused_;
+    bool quit_ = false;
+    bool paused_ = false;
+};
+
+} // namespace frontend

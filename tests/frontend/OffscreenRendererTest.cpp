@@ -1,0 +1,243 @@
+// Headless frames: elements of a runtime's scene drawn by SDL's software renderer where the scene
+// places them, in tree order, and written to PNG files that decode again.
+
+#include "frontend/OffscreenRenderer.h"
+
+#include "engine/AudioLibrary.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Element.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/gfx/Painter.h"
+#include "engine/gfx/SpriteLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "platform/FakeDevice.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/MemoryPrefs.h"
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using engine::Color;
+using engine::Element;
+using engine::Image;
+using engine::Vec2;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr float kTolerance = 2.0f / 255;
+
+class OffscreenRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        log.setEchoToStderr(false);
+        engine::registerEngineComponents(registry);
+        runtime = std::make_unique<engine::Runtime>(engine::RuntimeServices{
+            log, http, prefs, device, registry, sprites, audio, nullptr, std::filesystem::temp_directory_path(), 1});
+        auto opened = frontend::OffscreenRenderer::create(sprites, &log);
+        ASSERT_TRUE(opened) << opened.error;
+        offscreen = std::move(opened.value);
+    }
+
+    // A coloured rectangle centred on `position` (scene coordinates: centre origin, y up).
+    Element& box(Element& parent, const std::string& name, Vec2 position, Vec2 size, Color color)
+    {
+        Element& element = parent.createChild(name);
+        element.setLocalPosition(position);
+        element.setSize(size);
+        element.add<Image>().color = color;
+        return element;
+    }
+    Element& root() { return runtime->scene().root(); }
+
+    Color pixelAt(Vec2 scenePoint)
+    {
+        Vec2 screen = frontend::Renderer::toScreen(scenePoint);
+        return offscreen->pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    void expectColor(Vec2 scenePoint, Color expected, const std::string& where)
+    {
+        Color actual = pixelAt(scenePoint);
+        EXPECT_NEAR(actual.r, expected.r, kTolerance) << where;
+        EXPECT_NEAR(actual.g, expected.g, kTolerance) << where;
+        EXPECT_NEAR(actual.b, expected.b, kTolerance) << where;
+    }
+    // How many bright pixels a screen rectangle holds.
+    int brightPixels(int x0, int y0, int x1, int y1)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x)
+                count += offscreen->pixel(x, y).r > 0.5f;
+        }
+        return count;
+    }
+
+    engine::Log log;
+    platform::FakeHttpClient http;
+    platform::MemoryPrefs prefs;
+    platform::FakeDevice device;
+    engine::ComponentRegistry registry;
+    engine::SpriteLibrary sprites;
+    engine::AudioLibrary audio;
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<frontend::OffscreenRenderer> offscreen;
+};
+
+TEST_F(OffscreenRendererTest, ImageIsDrawnWhereTheScenePlacesItAndWrittenToPng)
+{
+    box(root(), "Box", {100, 200}, {100, 80}, kRed);
+    offscreen->draw(*runtime);
+    expectColor({100, 200}, kRed, "centre of the box");
+    expectColor({145, 235}, kRed, "inside its top-right corner");
+    expectColor({160, 200}, kBlack, "right of the box");
+    expectColor({100, 250}, kBlack, "above the box");
+
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "pillowick-frontend-test.png";
+    std::filesystem::remove(path);
+    frontend::Status written = offscreen->writePng(path);
+    ASSERT_TRUE(written) << written.error;
+    ASSERT_TRUE(std::filesystem::exists(path));
+    frontend::SurfaceHandle decoded(IMG_Load(path.c_str()));
+    ASSERT_TRUE(decoded) << IMG_GetError();
+    EXPECT_EQ(decoded->w, 720);
+    EXPECT_EQ(decoded->h, 1280);
+    frontend::SurfaceHandle rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_TRUE(rgba);
+    const auto* bytes = static_cast<const Uint8*>(rgba->pixels) + (640 - 200) * rgba->pitch + (360 + 100) * 4;
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[2], 0);
+    std::filesystem::remove(path);
+
+    frontend::Status refused = offscreen->writePng("/nonexistent-folder/shot.png");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("/nonexistent-folder"), std::string::npos);
+}
+
+TEST_F(OffscreenRendererTest, TreeOrderActivityAndTransformsDecideWhatShows)
+{
+    Element& parent = box(root(), "Parent", {0, 0}, {300, 300}, {0, 0, 1, 1});
+    parent.setLocalScale({0.5f, 0.5f});
+    box(parent, "Child", {200, 0}, {100, 100}, kRed); // at world x 100 after the parent's scale
+    box(root(), "Later", {-100, 0}, {60, 60}, {0, 1, 0, 1});
+    Element& hidden = box(root(), "Hidden", {-100, 300}, {60, 60}, kRed);
+    box(hidden, "HiddenChild", {0, -100}, {60, 60}, kRed);
+    hidden.setActive(false);
+    Element& bar = box(root(), "Bar", {0, -300}, {200, 20}, kRed);
+    bar.setLocalRotation(90);
+    Element& persistent = box(runtime->persistentScene().root(), "Overlay", {-100, 0}, {20, 20}, {1, 1, 1, 1});
+    (void)persistent;
+    offscreen->draw(*runtime);
+
+    expectColor({100, 0}, kRed, "child above its parent, placed by the parent's scale");
+    expectColor({130, 0}, kBlack, "the child is scaled too: 100 x 0.5 wide");
+    expectColor({0, 0}, {0, 0, 1, 1}, "the parent, 150 wide after its scale");
+    expectColor({-80, 0}, {0, 1, 0, 1}, "a later sibling above the parent");
+    expectColor({-100, 0}, {1, 1, 1, 1}, "persistent elements above the scene");
+    expectColor({-100, 300}, kBlack, "an inactive element");
+    expectColor({-100, 200}, kBlack, "the child of an inactive element");
+    expectColor({0, -220}, kRed, "a rotated bar stands upright");
+    expectColor({80, -300}, kBlack, "and no longer lies flat");
+}
+
+TEST_F(OffscreenRendererTest, FillAmountsShowPartOfTheImage)
+{
+    struct Case {
+        Image::FillMethod method;
+        Vec2 shown;
+        Vec2 hidden;
+        const char* what;
+    } cases[] = {
+        {Image::FillMethod::Horizontal, {-60, 0}, {60, 0}, "horizontal grows from the left"},
+        {Image::FillMethod::Vertical, {0, -60}, {0, 60}, "vertical grows from the bottom"},
+        {Image::FillMethod::Radial, {50, 50}, {-50, -50}, "radial grows clockwise from the top"},
+    };
+    for (const Case& c : cases) {
+        Element& element = box(root(), "Filled", {0, 0}, {200, 200}, kRed);
+        Image& image = *element.get<Image>();
+        image.fillMethod = c.method;
+        image.fill = c.method == Image::FillMethod::Radial ? 0.25f : 0.5f;
+        offscreen->draw(*runtime);
+        expectColor(c.shown, kRed, c.what);
+        expectColor(c.hidden, kBlack, c.what);
+        element.setActive(false);
+    }
+}
+
+TEST_F(OffscreenRendererTest, SpritesAreTintedAndUploadedAgainWhenTheyChange)
+{
+    sprites.define("test/white", [] { return engine::Painter::canvas(16, 16, {1, 1, 1, 1}); });
+    Element& element = box(root(), "Sprite", {0, 0}, {100, 100}, {1, 0.5f, 0, 1});
+    element.get<Image>()->sprite = "test/white";
+    offscreen->draw(*runtime);
+    expectColor({0, 0}, {1, 0.5f, 0, 1}, "tinted by the image colour");
+
+    sprites.replace("test/white", engine::Painter::canvas(16, 16, {0, 0, 1, 1}));
+    element.get<Image>()->color = {1, 1, 1, 1};
+    offscreen->draw(*runtime);
+    expectColor({0, 0}, {0, 0, 1, 1}, "the replaced pixels");
+
+    element.add<engine::Button>().interactable = false;
+    offscreen->draw(*runtime);
+    expectColor({0, 0}, {0, 0, 0.6f, 1}, "a button that is not interactable is dimmed");
+}
+
+TEST_F(OffscreenRendererTest, TextIsDrawnInsideItsRectangleAtItsAlignment)
+{
+    struct Case {
+        engine::Text::Align align;
+        bool inLeftHalf;
+        bool inRightHalf;
+    } cases[] = {
+        {engine::Text::Align::Left, true, false},
+        {engine::Text::Align::Center, true, true},
+        {engine::Text::Align::Right, false, true},
+    };
+    for (const Case& c : cases) {
+        Element& label = root().createChild("Label");
+        label.setSize({600, 100});
+        auto& text = label.add<engine::Text>();
+        text.text = "Claim";
+        text.fontSize = 48;
+        text.color = {1, 1, 1, 1};
+        text.align = c.align;
+        offscreen->draw(*runtime);
+        if (!offscreen->renderer().fonts().ready())
+            GTEST_SKIP() << "no font installed";
+        // The label's rectangle spans x 60..660, y 590..690 on screen.
+        int left = brightPixels(60, 590, 360, 690);
+        int right = brightPixels(360, 590, 660, 690);
+        EXPECT_EQ(left > 50, c.inLeftHalf) << "align " << static_cast<int>(c.align) << ", left " << left;
+        EXPECT_EQ(right > 50, c.inRightHalf) << "align " << static_cast<int>(c.align) << ", right " << right;
+        EXPECT_EQ(brightPixels(0, 0, 720, 580) + brightPixels(0, 700, 720, 1280), 0) << "nothing outside the rectangle";
+        label.setActive(false);
+    }
+}
+
+TEST_F(OffscreenRendererTest, LongTextWrapsAtTheRectangleWidth)
+{
+    Element& label = root().createChild("Label");
+    label.setSize({300, 400});
+    auto& text = label.add<engine::Text>();
+    text.text = "Exchange rates may change sometimes, Don't use VPN";
+    text.fontSize = 40;
+    offscreen->draw(*runtime);
+    if (!offscreen->renderer().fonts().ready())
+        GTEST_SKIP() << "no font installed";
+    EXPECT_EQ(brightPixels(0, 0, 209, 1280) + brightPixels(511, 0, 720, 1280), 0) << "stays within x 210..510";
+    int rows = 0;
+    for (int y = 440; y < 840; ++y)
+        rows += brightPixels(210, y, 510, y + 1) > 0;
+    EXPECT_GT(rows, 100) << "several lines high";
+}
+
+} // namespace
