@@ -56,6 +56,9 @@ public:
     [[nodiscard]] std::string describe() const;
 
 private:
+    bool readTransport(const platform::HttpResponse& response);
+    void refuse(std::string detail);
+
     FailureKind failure_ = FailureKind::Transport;
     std::optional<platform::JsonAnswer> json_;
     std::string body_;

@@ -33,6 +33,8 @@ public:
     ServerClient(const BuildSettings& settings, platform::Prefs& prefs, const platform::Device& device);
     // Reads the BuildSettings the app provided to the runtime (empty settings, with a warning, if none).
     [[nodiscard]] static ServerClient of(engine::Runtime& runtime);
+    // The BuildSettings the app provided, or empty settings (with a warning) when it provided none.
+    [[nodiscard]] static const BuildSettings& settingsOf(engine::Runtime& runtime);
 
     [[nodiscard]] std::string url(std::string_view endpoint) const;
     [[nodiscard]] std::string deviceId() const;

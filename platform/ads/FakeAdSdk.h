@@ -3,6 +3,7 @@
 // ad held until the test delivers them (finishShown), so a test decides exactly when they arrive.
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSubscribers.h"
 
 #include <map>
 #include <string>
@@ -29,8 +30,8 @@ public:
     [[nodiscard]] int loadedBanners() const { return loadedBanners_; }
     [[nodiscard]] int shownInterstitials() const { return shownInterstitials_; }
     [[nodiscard]] int shownRewarded() const { return shownRewarded_; }
-    [[nodiscard]] std::size_t interstitialSubscribers() const { return interstitialHandlers_.size(); }
-    [[nodiscard]] std::size_t rewardedSubscribers() const { return rewardedHandlers_.size(); }
+    [[nodiscard]] std::size_t interstitialSubscribers() const { return subscribers_.interstitialCount(); }
+    [[nodiscard]] std::size_t rewardedSubscribers() const { return subscribers_.rewardedCount(); }
 
     void setConfiguration(const AdConfiguration& configuration) override { configuration_ = configuration; }
     void initialise() override { ++initialiseCount_; }
@@ -41,9 +42,9 @@ public:
     void showInterstitial() override;
     [[nodiscard]] bool isRewardedLoaded() const override { return rewardedLoaded; }
     void showRewarded() override;
-    [[nodiscard]] AdSubscriptionId subscribeInterstitial(InterstitialEvents events) override;
-    [[nodiscard]] AdSubscriptionId subscribeRewarded(RewardedEvents events) override;
-    void unsubscribe(AdSubscriptionId subscription) override;
+    [[nodiscard]] AdSubscriptionId subscribeInterstitial(InterstitialEvents events) override { return subscribers_.add(std::move(events)); }
+    [[nodiscard]] AdSubscriptionId subscribeRewarded(RewardedEvents events) override { return subscribers_.add(std::move(events)); }
+    void unsubscribe(AdSubscriptionId subscription) override { subscribers_.remove(subscription); }
 
 private:
     AdConfiguration configuration_;
@@ -55,9 +56,7 @@ private:
     int shownInterstitials_ = 0;
     int shownRewarded_ = 0;
     Shown onScreen_ = Shown::None;
-    AdSubscriptionId nextSubscription_ = 1;
-    std::map<AdSubscriptionId, InterstitialEvents> interstitialHandlers_;
-    std::map<AdSubscriptionId, RewardedEvents> rewardedHandlers_;
+    AdSubscribers subscribers_;
 };
 
 } // namespace platform

@@ -11,9 +11,9 @@
 
 #include "engine/Ref.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSubscribers.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -64,9 +64,9 @@ public:
     void showInterstitial() override;
     [[nodiscard]] bool isRewardedLoaded() const override { return rewardedLoaded_; }
     void showRewarded() override;
-    [[nodiscard]] AdSubscriptionId subscribeInterstitial(InterstitialEvents events) override;
-    [[nodiscard]] AdSubscriptionId subscribeRewarded(RewardedEvents events) override;
-    void unsubscribe(AdSubscriptionId subscription) override;
+    [[nodiscard]] AdSubscriptionId subscribeInterstitial(InterstitialEvents events) override { return subscribers_.add(std::move(events)); }
+    [[nodiscard]] AdSubscriptionId subscribeRewarded(RewardedEvents events) override { return subscribers_.add(std::move(events)); }
+    void unsubscribe(AdSubscriptionId subscription) override { subscribers_.remove(subscription); }
 
     static constexpr float kRewardCountdownSeconds = 5.0f;
 
@@ -101,9 +101,7 @@ private:
     bool bannerLoaded_ = false;
     int bannerPosition_ = 0;
 
-    AdSubscriptionId nextSubscription_ = 1;
-    std::map<AdSubscriptionId, InterstitialEvents> interstitialHandlers_;
-    std::map<AdSubscriptionId, RewardedEvents> rewardedHandlers_;
+    AdSubscribers subscribers_;
 
     engine::Ref<engine::Element> host_;
     engine::Ref<engine::Element> banner_element_;

@@ -1,0 +1,228 @@
+#include "ads/PlayYodo.h"
+
+#include "core/Cons.h"
+#include "core/Pref.h"
+#include "core/ServerClient.h"
+#include "core/TurnGame.h"
+#include "engine/Runtime.h"
+#include "platform/Prefs.h"
+
+#include <string>
+
+namespace ads {
+
+using core::Cons;
+using core::Pref;
+
+namespace {
+constexpr int kBannerBottomCentre = platform::kBannerBottom | platform::kBannerHorizontalCentre; // 34
+
+void startTurn(const engine::Ref<engine::Component>& controller)
+{
+    if (auto* game = dynamic_cast<core::TurnGame*>(controller.get()))
+        game->startEntry();
+}
+}
+
+void PlayYodo::fields(engine::FieldVisitor& v)
+{
+    v.field("manager", manager);
+    v.field("myMusic", myMusic);
+    v.field("controllerTurnWheel", controllerTurnWheel);
+    v.field("controllerSlotMachine", controllerSlotMachine);
+    v.field("controllerDropCoin", controllerDropCoin);
+    v.field("controllerKnifeHit", controllerKnifeHit);
+    v.field("controllerClawMachine", controllerClawMachine);
+    v.field("controllerTreasureHunt", controllerTreasureHunt);
+    v.field("controllerLuckyScratch", controllerLuckyScratch);
+    v.field("ad_type", ad_type);
+}
+
+void PlayYodo::operations(engine::Operations& ops)
+{
+    ops.add("playInterstitial", [this] { playInterstitial(); });
+    ops.add("playVideo", [this] { playVideo(); });
+    ops.add("initGo", [this] { initGo(); });
+}
+
+platform::AdSdk* PlayYodo::sdk() const { return runtime().service<platform::AdSdk>(); }
+
+std::int32_t PlayYodo::whichGame() const { return manager ? manager->WHICH_GAME : 0; }
+
+void PlayYodo::onEnable()
+{
+    if (startedUp_)
+        return;
+    startedUp_ = true;
+    initGo();
+    initBanner();
+    RequestInterstitial();
+    RequestVideo();
+}
+
+void PlayYodo::onDestroy()
+{
+    if (platform::AdSdk* ads = sdk()) {
+        ads->unsubscribe(interstitialSubscription_);
+        ads->unsubscribe(rewardedSubscription_);
+    }
+    interstitialSubscription_ = rewardedSubscription_ = 0;
+}
+
+void PlayYodo::initGo()
+{
+    engine::Scene& current = runtime().scene();
+    manager = current.findComponent<core::Manager>();
+    myMusic = current.findComponent<shell::myMusic>();
+    controllerTurnWheel = current.findComponentByTypeName("ControllerTurnWheel");
+    controllerSlotMachine = current.findComponentByTypeName("ControllerSlotMachine");
+    controllerDropCoin = current.findComponentByTypeName("ControllerDropCoin");
+    controllerKnifeHit = current.findComponentByTypeName("ControllerKnifeHit");
+    controllerClawMachine = current.findComponentByTypeName("ControllerClawMachine");
+    controllerTreasureHunt = current.findComponentByTypeName("ControllerTreasureHunt");
+    controllerLuckyScratch = current.findComponentByTypeName("ControllerLuckyCard");
+}
+
+void PlayYodo::initBanner()
+{
+    platform::AdSdk* ads = sdk();
+    if (!ads) {
+        runtime().log().warning("PlayYodo: no ad SDK was provided to the runtime (runtime.provide<platform::AdSdk>(...));"
+                                " no ads will show");
+        return;
+    }
+    platform::AdConfiguration configuration = ads->createConfiguration();
+    configuration.userPrivacyDialog = true;
+    ads->setConfiguration(configuration);
+    ads->initialise();
+    RequestBanner();
+}
+
+void PlayYodo::RequestBanner()
+{
+    platform::AdSdk* ads = sdk();
+    if (!ads)
+        return;
+    if (bannerAdView != 0)
+        ads->destroyBanner(bannerAdView);
+    bannerAdView = ads->createBanner(kBannerBottomCentre);
+    ads->loadBanner(bannerAdView);
+}
+
+void PlayYodo::RequestInterstitial()
+{
+    platform::AdSdk* ads = sdk();
+    if (!ads || interstitialSubscription_ != 0)
+        return;
+    interstitialSubscription_ = ads->subscribeInterstitial({
+        .opened = [this] { OnInterstitialAdOpenedEvent(); },
+        .closed = [this] { OnInterstitialAdClosedEvent(); },
+        .error = [this](const platform::AdError& error) { OnInterstitialAdErorEvent(error); },
+    });
+}
+
+void PlayYodo::RequestVideo()
+{
+    platform::AdSdk* ads = sdk();
+    if (!ads || rewardedSubscription_ != 0)
+        return;
+    rewardedSubscription_ = ads->subscribeRewarded({
+        .opened = [this] { OnRewardedAdOpenedEvent(); },
+        .closed = [this] { OnRewardedAdClosedEvent(); },
+        .receivedReward = [this] { OnAdReceivedRewardEvent(); },
+        .error = [this](const platform::AdError& error) { OnRewardedAdErorEvent(error); },
+    });
+}
+
+void PlayYodo::playInterstitial()
+{
+    platform::Prefs& prefs = runtime().prefs();
+    std::int32_t freeSpins = prefs.getInt(Pref::PREF_FREE_SPINS, 0);
+    std::int32_t adsCoinStart = prefs.getInt(Pref::PREF_ADS_COIN_START, 0);
+    if (freeSpins == 1) {
+        prefs.setInt(Pref::PREF_FREE_SPINS, 0);
+        OnInterstitialAdClosedEvent();
+        return;
+    }
+    std::int32_t balance = manager ? manager->totalGold : 0;
+    if (balance < adsCoinStart) {
+        OnInterstitialAdClosedEvent();
+        return;
+    }
+    platform::AdSdk* ads = sdk();
+    if (ads && ads->isInterstitialLoaded())
+        ads->showInterstitial();
+}
+
+void PlayYodo::playVideo()
+{
+    platform::AdSdk* ads = sdk();
+    if (ads && ads->isRewardedLoaded())
+        ads->showRewarded();
+}
+
+void PlayYodo::OnInterstitialAdOpenedEvent() { runtime().log().info("Interstitial ad opened"); }
+
+void PlayYodo::OnInterstitialAdClosedEvent()
+{
+    std::int32_t game = whichGame();
+    switch (game) {
+    case Cons::GAME_TURN_WHEEL:
+        if (myMusic)
+            myMusic->spinWheelClicked();
+        startTurn(controllerTurnWheel);
+        break;
+    case Cons::GAME_SLOT_MACHINE:
+        if (myMusic)
+            myMusic->spinWheelClicked();
+        startTurn(controllerSlotMachine);
+        break;
+    case Cons::GAME_DROP_COIN:
+        if (myMusic)
+            myMusic->swipeWheelClicked();
+        startTurn(controllerDropCoin);
+        break;
+    case Cons::GAME_KNIFE_HIT: break; // its own hit control starts the knife hit
+    case Cons::GAME_CLAW_MACHINE: startTurn(controllerClawMachine); break;
+    case Cons::GAME_TREASURE_HUNT: startTurn(controllerTreasureHunt); break;
+    case Cons::GAME_LUCKY_SCRATCH: startTurn(controllerLuckyScratch); break;
+    default: break;
+    }
+    if (manager)
+        ad_type = game + Cons::AD_TYPE_INTER;
+}
+
+void PlayYodo::OnInterstitialAdErorEvent(const platform::AdError& adError)
+{
+    runtime().log().warning("Interstitial ad error: " + adError.message);
+}
+
+void PlayYodo::OnRewardedAdOpenedEvent() { runtime().log().info("Rewarded ad opened"); }
+
+void PlayYodo::OnRewardedAdClosedEvent() { runtime().log().info("Rewarded ad closed"); }
+
+void PlayYodo::OnAdReceivedRewardEvent()
+{
+    if (manager)
+        manager->claimRewardDoubleGeneral();
+    if (myMusic)
+        myMusic->coinSpilClicked();
+    if (manager)
+        ad_type = manager->WHICH_GAME + Cons::AD_TYPE_VID;
+}
+
+void PlayYodo::OnRewardedAdErorEvent(const platform::AdError& adError)
+{
+    runtime().log().warning("Rewarded ad error: " + adError.message);
+}
+
+engine::Routine PlayYodo::putAd(std::int32_t claimed_gold)
+{
+    if (whichGame() == Cons::GAME_KNIFE_HIT)
+        ad_type = Cons::AD_TYPE_INTER + Cons::GAME_KNIFE_HIT;
+    std::string userId = runtime().prefs().getString(Pref::PREF_USER_ID, "");
+    // The answer is not read and a failure changes nothing.
+    (void)co_await engine::request(core::ServerClient::of(runtime()).putAdAdv(userId, ad_type, claimed_gold));
+}
+
+} // namespace ads

@@ -1,0 +1,419 @@
+#include "core/Manager.h"
+
+#include "core/AdController.h"
+#include "core/ComponentCalls.h"
+#include "core/Cons.h"
+#include "core/LastRewardListener.h"
+#include "core/Methods.h"
+#include "core/PendingCredit.h"
+#include "core/Pref.h"
+#include "core/RequestedTexts.h"
+#include "core/ServerAnswer.h"
+#include "core/ServerClient.h"
+#include "core/TurnGame.h"
+#include "engine/Runtime.h"
+#include "platform/Device.h"
+#include "platform/FloatText.h"
+#include "platform/Prefs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace core {
+
+namespace {
+
+constexpr float kCountUpSeconds = 0.5f;
+constexpr std::string_view kRedeemKey = "redeem";
+const engine::Color kRequestPendingColor{0.5686275f, 0.8000001f, 0.2627451f, 1.0f};
+
+// Finishes a sync's turn on every way out of the code that holds it, unless it was handed on.
+struct TurnGuard {
+    BalanceSyncLane::Turn turn;
+    ~TurnGuard()
+    {
+        if (turn.held())
+            turn.finish();
+    }
+};
+
+void setActive(const engine::Ref<engine::Element>& element, bool active)
+{
+    if (element)
+        element->setActive(active);
+}
+
+} // namespace
+
+void Manager::fields(engine::FieldVisitor& v)
+{
+    v.field("WHICH_GAME", WHICH_GAME);
+    v.field("totalGold", totalGold);
+    v.field("previousGold", previousGold);
+    v.field("claimedGold", claimedGold);
+    v.field("spinCost", spinCost);
+    v.field("realMoneyText", realMoneyText);
+    v.field("idText", idText);
+    v.field("totalGoldText", totalGoldText);
+    v.field("redeemInfoText", redeemInfoText);
+    v.field("cashAmountInfo", cashAmountInfo);
+    v.field("giftPanel", giftPanel);
+    v.field("bannedPanel", bannedPanel);
+    v.field("invButton", invButton);
+    v.field("paypalEmailInputField", paypalEmailInputField);
+    v.field("giftIdInputField", giftIdInputField);
+    v.field("minimunAnim", minimunAnim);
+    v.field("redeemBtnImage", redeemBtnImage);
+    v.field("redeemBtnRedSprite", redeemBtnRedSprite);
+    v.field("redeemBtnGreenSprite", redeemBtnGreenSprite);
+    v.field("controllerTurnWheel", controllerTurnWheel);
+    v.field("controllerSlotMachine", controllerSlotMachine);
+    v.field("controllerDropCoin", controllerDropCoin);
+    v.field("controllerKnifeHit", controllerKnifeHit);
+    v.field("controllerClawMachine", controllerClawMachine);
+    v.field("controllerTreasureHunt", controllerTreasureHunt);
+    v.field("controllerLuckyCard", controllerLuckyCard);
+    v.field("myVFX", myVFX);
+    v.field("isConnection", isConnection);
+    v.field("isGiftProssesing", isGiftProssesing);
+    v.field("isRedeemProcessing", isRedeemProcessing);
+}
+
+void Manager::operations(engine::Operations& ops)
+{
+    ops.add("claimRewardGeneral", [this] { claimRewardGeneral(); });
+    ops.add("claimRewardDoubleGeneral", [this] { claimRewardDoubleGeneral(); });
+    ops.add("startCoinsFall", [this] { startCoinsFall(); });
+    ops.add("updataText", [this] { updataText(); });
+    ops.add("updataRealMoneyText", [this] { updataRealMoneyText(); });
+}
+
+void Manager::awake()
+{
+    findSceneParts();
+    totalGold = runtime().prefs().getInt(Pref::PREF_COINS, Cons::START_GOLD);
+    showTotalGold();
+    previousGold = totalGold;
+    checkLogin();
+    startSync(false, false, 0);
+    initGiftPanel();
+    initBannedPanel();
+}
+
+// The scene's first frame: every controller has told us its game by now, whatever the order in which
+// the scene's components were created.
+void Manager::start()
+{
+    if (auto* ads = runtime().find<AdController>())
+        ads->initGo();
+    callOperation(runtime().findByTypeName("MainSong"), "initMainSong");
+}
+
+void Manager::findSceneParts()
+{
+    auto find = [this](std::string_view typeName) { return scene().findComponentByTypeName(typeName); };
+    controllerTurnWheel = find("ControllerTurnWheel");
+    controllerSlotMachine = find("ControllerSlotMachine");
+    controllerDropCoin = find("ControllerDropCoin");
+    controllerKnifeHit = find("ControllerKnifeHit");
+    controllerClawMachine = find("ControllerClawMachine");
+    controllerTreasureHunt = find("ControllerTreasureHunt");
+    controllerLuckyCard = find("ControllerLuckyCard");
+    myVFX = find("myVFX");
+}
+
+TurnGame* Manager::gameFor(std::int32_t gameId) const
+{
+    const engine::Ref<engine::Component>* controller = nullptr;
+    switch (gameId) {
+    case Cons::GAME_TURN_WHEEL: controller = &controllerTurnWheel; break;
+    case Cons::GAME_SLOT_MACHINE: controller = &controllerSlotMachine; break;
+    case Cons::GAME_DROP_COIN: controller = &controllerDropCoin; break;
+    case Cons::GAME_KNIFE_HIT: controller = &controllerKnifeHit; break;
+    case Cons::GAME_CLAW_MACHINE: controller = &controllerClawMachine; break;
+    case Cons::GAME_TREASURE_HUNT: controller = &controllerTreasureHunt; break;
+    case Cons::GAME_LUCKY_SCRATCH: controller = &controllerLuckyCard; break;
+    default: return nullptr;
+    }
+    return dynamic_cast<TurnGame*>(controller->get());
+}
+
+void Manager::showTotalGold()
+{
+    if (totalGoldText)
+        totalGoldText->text = std::to_string(totalGold);
+}
+
+void Manager::checkLogin()
+{
+    platform::Prefs& prefs = runtime().prefs();
+    if (prefs.getString(Pref::PREF_DEVICE_PASSWORD, "").empty()) {
+        const BuildSettings& settings = ServerClient::settingsOf(runtime());
+        PasswordResult built = Methods::getRandomPassword(runtime().device().uniqueId(), settings.passwordPrefix,
+                                                          settings.passwordSuffix);
+        if (built.ok())
+            prefs.setString(Pref::PREF_DEVICE_PASSWORD, built.password);
+        else
+            runtime().log().warning("The device password could not be built: " + built.error);
+    }
+    if (prefs.getInt(Pref::PREF_WHICH_LOGIN, Cons::LOGIN_NONE) == Cons::LOGIN_NONE)
+        startRoutine(putOfflineLogin());
+}
+
+engine::Routine Manager::putOfflineLogin()
+{
+    ServerAnswer answer = ServerAnswer::fromBareVerdict(co_await engine::request(ServerClient::of(runtime()).createDevice()));
+    if (!answer.accepted()) {
+        isConnection = false;
+        runtime().log().info("Device registration did not go through (" + answer.describe() + "); it runs again with the next scene");
+        co_return;
+    }
+    runtime().prefs().setInt(Pref::PREF_WHICH_LOGIN, Cons::LOGIN_DEVICE);
+    startSync(false, false, 0);
+    isConnection = true;
+}
+
+// ---- Claims ----
+
+void Manager::claimRewardGeneral() { claimDispatch(false); }
+
+void Manager::claimRewardDoubleGeneral() { claimDispatch(true); }
+
+void Manager::claimDispatch(bool doubled)
+{
+    claimedGold = 0;
+    spinCost = 0;
+    if (TurnGame* game = gameFor(WHICH_GAME)) {
+        if (doubled)
+            game->DoubleReward();
+        else
+            game->claimEntry();
+    }
+    startSync(true, false, 0);
+    if (!doubled)
+        callOperation(runtime().findByTypeName("myMusic"), "buttonClicked");
+    callOperation(myVFX.get(), "playCoinsSpil");
+}
+
+void Manager::creditCoins(std::int32_t coins)
+{
+    previousGold = totalGold;
+    totalGold += coins;
+    claimedGold = coins;
+    showTotalGold();
+    startCountUp();
+    startSync(true, false, 0);
+}
+
+void Manager::startCoinsFall() { callOperation(myVFX.get(), "playCoinsSpil"); }
+
+// ---- Count-up ----
+
+engine::Routine Manager::UpdateRewardAmount()
+{
+    float elapsed = 0;
+    while (elapsed < kCountUpSeconds) {
+        float t = std::clamp(elapsed / kCountUpSeconds, 0.0f, 1.0f);
+        float shown = std::floor(static_cast<float>(previousGold) + t * static_cast<float>(totalGold - previousGold));
+        if (totalGoldText)
+            totalGoldText->text = platform::floatText(shown);
+        elapsed += runtime().clock().deltaTime;
+        co_await engine::endOfFrame();
+    }
+    previousGold = totalGold;
+    showTotalGold();
+    updataRealMoneyText();
+    runtime().prefs().setInt(Pref::PREF_COINS, totalGold);
+    (void)runtime().prefs().save();
+}
+
+// ---- Syncs ----
+
+engine::Routine Manager::GetCoinsThenPut(bool isPutCoins, bool isSpinCost, std::int32_t spinCost)
+{
+    SyncRequest request {isPutCoins, isSpinCost, spinCost, 0};
+    if (isPutCoins && !isSpinCost) {
+        // The claim is kept until the server confirms it, and reported with its own amount even when
+        // the sync has to wait behind another one.
+        request.claim = claimedGold;
+        PendingCredit(runtime().prefs()).add(claimedGold);
+    }
+    engine::Ref<Manager> self = this;
+    BalanceSyncLane::of(runtime()).submit(*this, [self, request](BalanceSyncLane::Turn turn) {
+        if (Manager* manager = self.get())
+            manager->startRoutine(manager->syncRound(request, std::move(turn)));
+    });
+    co_return;
+}
+
+engine::Routine Manager::syncRound(SyncRequest request, BalanceSyncLane::Turn turn)
+{
+    platform::HttpResponse response = co_await engine::request(ServerClient::of(runtime()).getCoins());
+    TurnGuard guard {std::move(turn)};
+    ServerAnswer answer = ServerAnswer::fromJson(response);
+    engine::Log& log = runtime().log();
+    if (answer.unreachable()) {
+        isConnection = false;
+        log.info("Balance fetch failed: " + answer.describe());
+        co_return;
+    }
+    if (answer.failure() == FailureKind::BadAnswer) {
+        isConnection = false;
+        log.warning("Balance fetch: " + answer.describe());
+        co_return;
+    }
+    if (!answer.accepted()) {
+        updataText();
+        isConnection = false;
+        co_return;
+    }
+    if (auto* hourly = scene().findComponent<LastRewardListener>()) {
+        if (!hourly->receiveLastReward(answer.text("reward_old"))) {
+            isConnection = false;
+            log.warning("Balance fetch: F4 bad answer: \"reward_old\" is not a date-time");
+            co_return;
+        }
+    }
+    platform::Prefs& prefs = runtime().prefs();
+    std::optional<int> redeem = answer.integer("redeem");
+    if (!redeem) {
+        isConnection = false;
+        log.warning("Balance fetch: F4 bad answer: \"redeem\" is not an integer");
+        co_return;
+    }
+    prefs.setInt(kRedeemKey, *redeem);
+    prefs.setString(Pref::PREF_USER_ID, answer.text("user_id"));
+    std::optional<int> coins = answer.integer("coins");
+    if (!coins) {
+        isConnection = false;
+        log.warning("Balance fetch: F4 bad answer: \"coins\" is not an integer");
+        co_return;
+    }
+    prefs.setInt(Pref::PREF_IS_REVIEWED, answer.text("review") == "1" ? Cons::REVIEW_DONE : Cons::REVIEW_NONE);
+    prefs.setInt(Pref::PREF_IS_GIFT_FRIEND, answer.text("reffer_code") == "1" ? Cons::GIFT_FRIEND_DONE : Cons::GIFT_FRIEND_NONE);
+    initGiftPanel();
+    prefs.setInt(Pref::PREF_IS_BANNED, answer.text("is_ban") == "1" ? Cons::BANNED_TRUE : Cons::BANNED_FALSE);
+    initBannedPanel();
+
+    PendingCredit pending(prefs);
+    pending.settleWithServerBalance(*coins);
+    std::int32_t undelivered = pending.coins();
+    auto write = [&](std::int32_t balance) {
+        BalanceSyncLane::of(runtime()).startRoutine(PutCoins(balance, std::move(guard.turn)));
+    };
+    if (!request.isPutCoins) {
+        if (undelivered == 0) {
+            prefs.setInt(Pref::PREF_COINS, *coins);
+            totalGold = *coins;
+            updataText();
+        } else {
+            // Coins earned earlier never reached the server: this fetch delivers them.
+            write(*coins + undelivered);
+        }
+    } else if (request.isSpinCost) {
+        write(*coins - request.spinCost + undelivered);
+    } else {
+        write(*coins + undelivered);
+        if (auto* ads = runtime().find<AdController>())
+            startRoutine(ads->putAd(request.claim));
+    }
+    isConnection = true;
+}
+
+engine::Routine Manager::PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn turn)
+{
+    // This routine may run on the lane and outlive the Manager: after the wait it reaches the Manager
+    // only through `self`.
+    engine::Runtime& engineRuntime = runtime();
+    engine::Ref<Manager> self = this;
+    PendingCredit(engineRuntime.prefs()).writeStarted(all_coins);
+    platform::HttpResponse response = co_await engine::request(ServerClient::of(engineRuntime).putCoins(all_coins));
+    TurnGuard guard {std::move(turn)};
+    ServerAnswer answer = ServerAnswer::fromJson(response);
+    Manager* manager = self.get();
+    platform::Prefs& prefs = engineRuntime.prefs();
+    PendingCredit pending(prefs);
+    if (answer.accepted()) {
+        pending.writeConfirmed();
+        prefs.setInt(Pref::PREF_COINS, all_coins);
+        if (manager) {
+            manager->totalGold = all_coins;
+            manager->updataText();
+            manager->isConnection = true;
+        } else {
+            (void)prefs.save();
+        }
+        co_return;
+    }
+    if (manager)
+        manager->isConnection = false;
+    if (answer.failure() == FailureKind::Refusal) {
+        pending.writeRefused();
+        if (manager)
+            manager->updataText();
+        co_return;
+    }
+    // F1, F2, F4: the write may or may not have landed; the next fetch settles it.
+    if (answer.failure() == FailureKind::BadAnswer)
+        engineRuntime.log().warning("Balance write: " + answer.describe());
+    else
+        engineRuntime.log().info("Balance write failed: " + answer.describe());
+}
+
+// ---- Texts and panels ----
+
+void Manager::updataText()
+{
+    platform::Prefs& prefs = runtime().prefs();
+    std::int32_t lang = prefs.getInt(Pref::PREF_SETTING_LANG, 0);
+    startCountUp();
+    std::int32_t redeem = prefs.getInt(kRedeemKey, 0);
+    if (redeemInfoText) {
+        switch (redeem) {
+        case 1:
+            redeemInfoText->text = std::string(RequestedTexts::text(lang, RequestedTexts::LANG_REQUEST_PROCESS)) + ", "
+                + std::string(RequestedTexts::text(lang, RequestedTexts::LANG_REQUEST_TIME));
+            redeemInfoText->color = kRequestPendingColor;
+            break;
+        case -1: redeemInfoText->text = std::string(RequestedTexts::text(lang, RequestedTexts::LANG_CHECK_INTERNET)); break;
+        case 0: redeemInfoText->text = std::string(RequestedTexts::text(lang, RequestedTexts::LANG_MINIMUN_1)); break;
+        default: break;
+        }
+    }
+    if (redeemBtnImage) {
+        bool payable = getRealMoneyFromGold(totalGold) >= static_cast<float>(Cons::CASH_PAYOUT_LIMIT) && redeem == 0;
+        redeemBtnImage->sprite = payable ? redeemBtnGreenSprite : redeemBtnRedSprite;
+    }
+    if (idText)
+        idText->text = "ID: " + prefs.getString(Pref::PREF_USER_ID, "");
+}
+
+void Manager::updataRealMoneyText()
+{
+    if (realMoneyText)
+        realMoneyText->text = "$" + platform::floatText(getRealMoneyFromGold(totalGold));
+}
+
+float Manager::getRealMoneyFromGold(std::int32_t coins) const
+{
+    return runtime().prefs().getFloat(Pref::PREF_EXCHANGE_NEW, 0.0f) * static_cast<float>(coins);
+}
+
+float Manager::getCoinsFromCash(float cash) const { return cash / runtime().prefs().getFloat(Pref::PREF_EXCHANGE_NEW, 0.0f); }
+
+void Manager::initGiftPanel()
+{
+    if (runtime().prefs().getInt(Pref::PREF_IS_GIFT_FRIEND, Cons::GIFT_FRIEND_NONE) == Cons::GIFT_FRIEND_DONE) {
+        setActive(giftPanel, false);
+        setActive(invButton, false);
+    } else {
+        setActive(invButton, true);
+    }
+}
+
+void Manager::initBannedPanel()
+{
+    setActive(bannedPanel, runtime().prefs().getInt(Pref::PREF_IS_BANNED, Cons::BANNED_FALSE) == Cons::BANNED_TRUE);
+}
+
+} // namespace core
