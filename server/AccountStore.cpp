@@ -1,0 +1,192 @@
+#include "server/AccountStore.h"
+
+#include <string>
+
+#include "server/DateTimeText.h"
+#include "server/SqliteTransaction.h"
+
+namespace pillowick::server {
+
+namespace {
+
+// Why the account may not change anything now, or Refusal::None.
+Refusal changeRefusal(SqliteConnection& connection, std::int64_t accountId) {
+  auto statement = connection.prepare("SELECT banned FROM accounts WHERE id = ?1");
+  statement.bind(1, accountId);
+  if (!statement.step()) {
+    return Refusal::NotAuthorised;
+  }
+  return statement.integer(0) != 0 ? Refusal::Banned : Refusal::None;
+}
+
+constexpr std::string_view kSelectAccount =
+    "SELECT a.id, a.device_id, a.user_id, a.coins, a.redeem, a.banned, a.last_hourly_reward, "
+    "a.created_at, a.updated_at, "
+    "EXISTS (SELECT 1 FROM gifts g WHERE g.sender_account_id = a.id), "
+    "EXISTS (SELECT 1 FROM reviews r WHERE r.account_id = a.id) "
+    "FROM accounts a WHERE ";
+
+std::optional<AccountView> readAccount(SqliteStatement& statement) {
+  if (!statement.step()) {
+    return std::nullopt;
+  }
+  AccountView account;
+  account.id = statement.integer(0);
+  account.deviceId = statement.text(1);
+  account.userId = statement.text(2);
+  account.coins = statement.integer(3);
+  account.redeem = statement.integer(4);
+  account.banned = statement.integer(5) != 0;
+  if (!statement.isNull(6)) {
+    account.lastHourlyReward = fromUnixSeconds(statement.integer(6));
+  }
+  account.createdAt = fromUnixSeconds(statement.integer(7));
+  account.updatedAt = fromUnixSeconds(statement.integer(8));
+  account.giftUsed = statement.integer(9) != 0;
+  account.reviewed = statement.integer(10) != 0;
+  return account;
+}
+
+}  // namespace
+
+AccountStore::AccountStore(ConnectionPool& pool, const Clock& clock) : pool_(pool), clock_(clock) {}
+
+std::optional<AccountView> AccountStore::find(std::int64_t accountId) {
+  auto connection = pool_.lease();
+  auto statement = connection->prepare(std::string(kSelectAccount) + "a.id = ?1");
+  statement.bind(1, accountId);
+  return readAccount(statement);
+}
+
+std::optional<AccountView> AccountStore::findByDevice(std::string_view deviceId) {
+  auto connection = pool_.lease();
+  auto statement = connection->prepare(std::string(kSelectAccount) + "a.device_id = ?1");
+  statement.bind(1, deviceId);
+  return readAccount(statement);
+}
+
+Refusal AccountStore::setCoins(std::int64_t accountId, std::int64_t coins) {
+  if (coins < 0 || coins > kMaxCoins) {
+    return Refusal::BalanceOutOfRange;
+  }
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  if (const Refusal refusal = changeRefusal(*connection, accountId); refusal != Refusal::None) {
+    return refusal;
+  }
+  connection->prepare("UPDATE accounts SET coins = ?2, updated_at = ?3 WHERE id = ?1")
+      .bind(1, accountId)
+      .bind(2, coins)
+      .bind(3, now())
+      .run();
+  transaction.commit();
+  return Refusal::None;
+}
+
+HourlyClaim AccountStore::claimHourlyReward(std::int64_t accountId) {
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  auto statement =
+      connection->prepare("SELECT banned, last_hourly_reward FROM accounts WHERE id = ?1");
+  statement.bind(1, accountId);
+  if (!statement.step()) {
+    return {Refusal::NotAuthorised, {}};
+  }
+  if (statement.integer(0) != 0) {
+    return {Refusal::Banned, {}};
+  }
+  const std::chrono::sys_seconds claimedAt = clock_.now();
+  // A clock that went back counts as "not an hour yet", never as a free claim.
+  if (!statement.isNull(1) &&
+      claimedAt - fromUnixSeconds(statement.integer(1)) < kHourlyRewardInterval) {
+    return {Refusal::RewardNotDue, {}};
+  }
+  connection->prepare("UPDATE accounts SET last_hourly_reward = ?2, updated_at = ?2 WHERE id = ?1")
+      .bind(1, accountId)
+      .bind(2, unixSeconds(claimedAt))
+      .run();
+  transaction.commit();
+  return {Refusal::None, claimedAt};
+}
+
+Refusal AccountStore::recordReview(std::int64_t accountId, std::int64_t coins) {
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  if (const Refusal refusal = changeRefusal(*connection, accountId); refusal != Refusal::None) {
+    return refusal;
+  }
+  connection
+      ->prepare(
+          "INSERT INTO reviews (account_id, coins, reviewed_at) VALUES (?1, ?2, ?3) "
+          "ON CONFLICT (account_id) DO NOTHING")
+      .bind(1, accountId)
+      .bind(2, coins)
+      .bind(3, now())
+      .run();
+  if (connection->changedRows() == 0) {
+    return Refusal::AlreadyReviewed;
+  }
+  transaction.commit();
+  return Refusal::None;
+}
+
+Refusal AccountStore::giveFriendGift(std::int64_t senderAccountId, std::string_view friendUserId) {
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  if (const Refusal refusal = changeRefusal(*connection, senderAccountId);
+      refusal != Refusal::None) {
+    return refusal;
+  }
+  auto friendAccount = connection->prepare("SELECT id, coins FROM accounts WHERE user_id = ?1");
+  friendAccount.bind(1, friendUserId);
+  if (!friendAccount.step()) {
+    return Refusal::UnknownFriend;
+  }
+  const std::int64_t friendId = friendAccount.integer(0);
+  const std::int64_t friendCoins = friendAccount.integer(1);
+  if (friendId == senderAccountId) {
+    return Refusal::OwnFriendId;
+  }
+  auto used = connection->prepare("SELECT 1 FROM gifts WHERE sender_account_id = ?1");
+  used.bind(1, senderAccountId);
+  if (used.step()) {
+    return Refusal::GiftUsed;
+  }
+  if (friendCoins > kMaxCoins - kFriendGiftCoins) {
+    return Refusal::BalanceOutOfRange;
+  }
+  const std::int64_t givenAt = now();
+  connection->prepare("UPDATE accounts SET coins = coins + ?2, updated_at = ?3 WHERE id = ?1")
+      .bind(1, friendId)
+      .bind(2, kFriendGiftCoins)
+      .bind(3, givenAt)
+      .run();
+  connection
+      ->prepare(
+          "INSERT INTO gifts (sender_account_id, friend_account_id, coins, given_at) "
+          "VALUES (?1, ?2, ?3, ?4)")
+      .bind(1, senderAccountId)
+      .bind(2, friendId)
+      .bind(3, kFriendGiftCoins)
+      .bind(4, givenAt)
+      .run();
+  transaction.commit();
+  return Refusal::None;
+}
+
+bool AccountStore::setBanned(std::string_view deviceId, bool banned) {
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  connection->prepare("UPDATE accounts SET banned = ?2, updated_at = ?3 WHERE device_id = ?1")
+      .bind(1, deviceId)
+      .bind(2, banned ? 1 : 0)
+      .bind(3, now())
+      .run();
+  const bool found = connection->changedRows() > 0;
+  transaction.commit();
+  return found;
+}
+
+std::int64_t AccountStore::now() const { return unixSeconds(clock_.now()); }
+
+}  // namespace pillowick::server

@@ -1,0 +1,146 @@
+#include "server/AdminConsole.h"
+
+#include "server/DateTimeText.h"
+#include "server/JsonObjectText.h"
+#include "server/NumberText.h"
+
+namespace pillowick::server {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kNotDone = 1;
+
+void addTime(JsonObjectText& object, std::string_view key,
+             const std::optional<std::chrono::sys_seconds>& time) {
+  if (time) {
+    object.text(key, formatDateTime(*time));
+  } else {
+    object.null(key);
+  }
+}
+
+// A stored plain number goes out as a number; anything else as text.
+void addNumberOrText(JsonObjectText& object, std::string_view key, const std::string& value) {
+  if (parseDecimal(value)) {
+    object.numberText(key, plainDecimal(*parseDecimal(value)));
+  } else {
+    object.text(key, value);
+  }
+}
+
+}  // namespace
+
+AdminConsole::AdminConsole(GameStore& store, std::ostream& out, std::ostream& err)
+    : store_(store), out_(out), err_(err) {}
+
+int AdminConsole::setSetting(const std::string& name, const std::string& value) {
+  const SettingDefinition* definition = RemoteSettings::definition(name);
+  if (definition == nullptr) {
+    err_ << "unknown setting \"" << name << "\"; the settings are:";
+    for (const auto& known : RemoteSettings::definitions()) {
+      err_ << ' ' << known.name;
+    }
+    err_ << '\n';
+    return kNotDone;
+  }
+  const CheckedSetting checked = RemoteSettings::check(*definition, value);
+  if (!checked.accepted) {
+    err_ << checked.text << '\n';
+    return kNotDone;
+  }
+  store_.settings().write(name, checked.text);
+  out_ << JsonObjectText().numberText(name, checked.text).str() << '\n';
+  return kDone;
+}
+
+int AdminConsole::showSettings() {
+  const RemoteSettings settings = store_.settings().read();
+  JsonObjectText object;
+  for (const auto& definition : RemoteSettings::definitions()) {
+    object.numberText(definition.name, settings.text(definition.name));
+  }
+  out_ << object.str() << '\n';
+  return kDone;
+}
+
+int AdminConsole::showAccount(const std::string& deviceId) {
+  const auto account = store_.accounts().findByDevice(deviceId);
+  if (!account) {
+    err_ << "no account has the device id " << jsonString(deviceId) << '\n';
+    return kNotDone;
+  }
+  JsonObjectText object;
+  object.text("device_id", account->deviceId)
+      .text("user_id", account->userId)
+      .integer("coins", account->coins)
+      .integer("redeem", account->redeem)
+      .text("reffer_code", account->giftUsed ? "1" : "0")
+      .text("is_ban", account->banned ? "1" : "0")
+      .text("review", account->reviewed ? "1" : "0");
+  addTime(object, "reward_old", account->lastHourlyReward);
+  addTime(object, "created_at", account->createdAt);
+  addTime(object, "updated_at", account->updatedAt);
+  out_ << object.str() << '\n';
+  return kDone;
+}
+
+int AdminConsole::listPayouts() {
+  for (const PayoutRecord& payout : store_.payouts().list()) {
+    JsonObjectText object;
+    object.integer("id", payout.id)
+        .text("state", payout.state)
+        .text("device_id", payout.deviceId)
+        .text("user_id", payout.userId)
+        .text("paypal_email", payout.payoutAccount)
+        .integer("payment_method", payout.paymentMethod);
+    addNumberOrText(object, "cash", payout.cash);
+    object.integer("coins", payout.coins);
+    addNumberOrText(object, "exchange_rate", payout.exchangeRate);
+    object.text("client_exchange_rate", payout.clientExchangeRate)
+        .text("client_coins", payout.clientCoins);
+    addTime(object, "requested_at", payout.requestedAt);
+    addTime(object, "decided_at", payout.decidedAt);
+    out_ << object.str() << '\n';
+  }
+  return kDone;
+}
+
+int AdminConsole::approvePayout(std::int64_t payoutId) {
+  return reportDecision(payoutId, store_.payouts().approve(payoutId), "approved");
+}
+
+int AdminConsole::refusePayout(std::int64_t payoutId) {
+  return reportDecision(payoutId, store_.payouts().refuse(payoutId), "refused");
+}
+
+int AdminConsole::reportDecision(std::int64_t payoutId, PayoutDecision decision, const char* done) {
+  switch (decision) {
+    case PayoutDecision::Done:
+      out_ << JsonObjectText().integer("id", payoutId).text("state", done).str() << '\n';
+      return kDone;
+    case PayoutDecision::UnknownPayout:
+      err_ << "there is no payout " << payoutId << "; `payouts` lists them\n";
+      return kNotDone;
+    case PayoutDecision::NotPending:
+      err_ << "payout " << payoutId << " was already decided\n";
+      return kNotDone;
+    case PayoutDecision::BalanceTooLow:
+      err_ << "the balance no longer covers payout " << payoutId
+           << "; refuse it, or approve it once the balance does\n";
+      return kNotDone;
+  }
+  return kNotDone;
+}
+
+int AdminConsole::setBanned(const std::string& deviceId, bool banned) {
+  if (!store_.accounts().setBanned(deviceId, banned)) {
+    err_ << "no account has the device id " << jsonString(deviceId) << '\n';
+    return kNotDone;
+  }
+  out_ << JsonObjectText().text("device_id", deviceId).text("is_ban", banned ? "1" : "0").str()
+       << '\n';
+  return kDone;
+}
+
+}  // namespace pillowick::server

@@ -1,0 +1,145 @@
+#include "server/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/AdminConsole.h"
+#include "server/GameStore.h"
+#include "server/RemoteSettings.h"
+#include "server/ServeCommand.h"
+#include "server/StoreError.h"
+
+namespace pillowick::server {
+
+namespace {
+
+using AdminAction = std::function<int(AdminConsole&)>;
+
+std::string settingsHelp() {
+  std::string help = "Sets a remote setting; a running server serves it from its next answer.\n";
+  for (const auto& definition : RemoteSettings::definitions()) {
+    help += "  " + std::string(definition.name) + " (default " +
+            std::string(definition.defaultValue) + "): " + std::string(definition.meaning) + "\n";
+  }
+  return help;
+}
+
+void addServe(CLI::App& app, ServeOptions& options, bool& chosen) {
+  auto* serve = app.add_subcommand("serve", "Runs the game server until SIGTERM or SIGINT.");
+  serve->add_option("--db", options.database, "SQLite file of the accounts (created if missing)")
+      ->required();
+  serve->add_option("--host", options.host, "Address to listen on")->capture_default_str();
+  serve->add_option("--port", options.port, "Port to listen on; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  serve->callback([&chosen] { chosen = true; });
+}
+
+// A sub-command of `admin` that takes one argument.
+template <class Argument>
+void addAdminCommand(CLI::App& admin, const std::string& name, const std::string& help,
+                     const std::string& argumentName, AdminAction& action,
+                     std::function<int(AdminConsole&, const Argument&)> run) {
+  auto argument = std::make_shared<Argument>();
+  auto* command = admin.add_subcommand(name, help);
+  command->add_option(argumentName, *argument)->required();
+  command->callback([&action, argument, run] {
+    action = [argument, run](AdminConsole& console) { return run(console, *argument); };
+  });
+}
+
+void addPayoutDecisions(CLI::App& parent, AdminAction& action) {
+  addAdminCommand<std::int64_t>(
+      parent, "approve", "Approves a pending payout: deducts its coins, \"redeem\" back to 0.",
+      "ID", action,
+      [](AdminConsole& console, const std::int64_t& id) { return console.approvePayout(id); });
+  addAdminCommand<std::int64_t>(
+      parent, "refuse", "Refuses a pending payout: \"redeem\" -1, the balance stays.", "ID", action,
+      [](AdminConsole& console, const std::int64_t& id) { return console.refusePayout(id); });
+}
+
+void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& action) {
+  auto* admin = app.add_subcommand("admin", "Operator commands on the server's SQLite file.");
+  admin->add_option("--db", database, "SQLite file of the accounts")->required();
+  admin->fallthrough();
+
+  auto setting = std::make_shared<std::pair<std::string, std::string>>();
+  auto* set = admin->add_subcommand("set", settingsHelp());
+  set->add_option("NAME", setting->first, "Setting name")->required();
+  set->add_option("VALUE", setting->second, "New value (put -- before a negative value)")
+      ->required();
+  set->callback([&action, setting] {
+    action = [setting](AdminConsole& console) {
+      return console.setSetting(setting->first, setting->second);
+    };
+  });
+
+  admin->add_subcommand("settings", "Prints every remote setting as one JSON object.")
+      ->callback(
+          [&action] { action = [](AdminConsole& console) { return console.showSettings(); }; });
+
+  addAdminCommand<std::string>(
+      *admin, "account", "Prints the account of a device as one JSON object.", "DEVICE_ID", action,
+      [](AdminConsole& console, const std::string& id) { return console.showAccount(id); });
+
+  auto* payouts = admin->add_subcommand(
+      "payouts", "Prints the payout requests as JSON lines, or decides one (approve/refuse ID).");
+  payouts->callback([&action] {
+    if (!action) {
+      action = [](AdminConsole& console) { return console.listPayouts(); };
+    }
+  });
+  addPayoutDecisions(*payouts, action);
+  payouts->require_subcommand(0, 1);
+  // The same decisions directly under `admin`.
+  addPayoutDecisions(*admin, action);
+
+  addAdminCommand<std::string>(
+      *admin, "ban", "Bans an account: it still reads its state but changes nothing.", "DEVICE_ID",
+      action,
+      [](AdminConsole& console, const std::string& id) { return console.setBanned(id, true); });
+  addAdminCommand<std::string>(
+      *admin, "unban", "Lifts the ban of an account.", "DEVICE_ID", action,
+      [](AdminConsole& console, const std::string& id) { return console.setBanned(id, false); });
+  admin->require_subcommand(1);
+}
+
+int runAdmin(const std::filesystem::path& database, const AdminAction& action, std::ostream& out,
+             std::ostream& err) {
+  try {
+    const SystemClock clock;
+    GameStore store(database, clock, GameStoreOptions{2, PasswordHasher::kDefaultIterations});
+    AdminConsole console(store, out, err);
+    return action(console);
+  } catch (const StoreError& failure) {
+    err << "pillowick-server: " << failure.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  CLI::App app("The Pillowick game server and its operator commands.", "pillowick-server");
+  ServeOptions serveOptions;
+  bool serveChosen = false;
+  std::filesystem::path adminDatabase;
+  AdminAction adminAction;
+  addServe(app, serveOptions, serveChosen);
+  addAdmin(app, adminDatabase, adminAction);
+  app.require_subcommand(1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error, out, err);
+  }
+  if (serveChosen) {
+    return runServe(serveOptions, out, err);
+  }
+  return runAdmin(adminDatabase, adminAction, out, err);
+}
+
+}  // namespace pillowick::server

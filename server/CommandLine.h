@@ -1,0 +1,18 @@
+// The command line of pillowick-server:
+//
+//   pillowick-server serve --db FILE [--host 127.0.0.1] [--port N]
+//   pillowick-server admin --db FILE set NAME VALUE | settings | account DEVICE_ID
+//                                   | payouts [approve ID | refuse ID] | approve ID | refuse ID
+//                                   | ban DEVICE_ID | unban DEVICE_ID
+//
+// --help works on every level.
+#pragma once
+
+#include <ostream>
+
+namespace pillowick::server {
+
+// Returns the process exit code.
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace pillowick::server

@@ -1,0 +1,54 @@
+// The HTTP face of the game server: the twelve game endpoints and the connectivity check, with the
+// limits that keep bad clients from hurting good ones.
+//
+// Bodies are capped, slow clients time out, requests run on a bounded set of workers, and a failure
+// of the store answers 503 without details. stop() ends the accept loop and lets every request
+// already being handled finish and be answered, so nothing acknowledged is lost.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "server/Clock.h"
+#include "server/GameStore.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace pillowick::server {
+
+struct ServerLimits {
+  std::chrono::milliseconds readTimeout{5000};
+  std::chrono::milliseconds writeTimeout{5000};
+  std::chrono::seconds keepAliveTimeout{5};
+  std::size_t keepAliveMaxRequests = 100;
+  std::size_t maxBodyBytes = 64 * 1024;
+  std::size_t workerThreads = 32;
+  std::size_t maxWaitingConnections = 256;
+};
+
+class GameServer {
+ public:
+  GameServer(GameStore& store, const Clock& clock, ServerLimits limits = {});
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds and listens; the port actually bound (the one picked when `port` is 0), or nothing
+  // when the address cannot be bound.
+  [[nodiscard]] std::optional<int> bind(const std::string& host, int port);
+  // Accepts and answers requests until stop(); false when the accept loop failed.
+  bool serve();
+  // Safe from any thread, also before serve() has started.
+  void stop();
+  [[nodiscard]] bool isServing() const;
+
+ private:
+  std::unique_ptr<httplib::Server> http_;
+};
+
+}  // namespace pillowick::server

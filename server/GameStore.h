@@ -1,0 +1,48 @@
+// Everything the server keeps, on one SQLite file: accounts, payouts, statistics, remote settings.
+//
+// Opening it prepares the file (write-ahead log, tables). The server and the admin command each
+// open their own GameStore on the same file; SQLite's locking keeps them apart.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+#include "server/AccountStore.h"
+#include "server/Clock.h"
+#include "server/ConnectionPool.h"
+#include "server/DeviceRegistry.h"
+#include "server/PasswordHasher.h"
+#include "server/PayoutStore.h"
+#include "server/SettingsStore.h"
+#include "server/StatisticsStore.h"
+
+namespace pillowick::server {
+
+struct GameStoreOptions {
+  // One a request thread is enough; more only wait on SQLite's single writer.
+  std::size_t connections = 8;
+  int passwordIterations = PasswordHasher::kDefaultIterations;
+};
+
+class GameStore {
+ public:
+  // Throws StoreError when the file cannot be opened or prepared.
+  GameStore(const std::filesystem::path& file, const Clock& clock, GameStoreOptions options = {});
+
+  DeviceRegistry& devices() { return devices_; }
+  AccountStore& accounts() { return accounts_; }
+  PayoutStore& payouts() { return payouts_; }
+  StatisticsStore& statistics() { return statistics_; }
+  SettingsStore& settings() { return settings_; }
+
+ private:
+  ConnectionPool pool_;
+  PasswordHasher hasher_;
+  DeviceRegistry devices_;
+  AccountStore accounts_;
+  PayoutStore payouts_;
+  StatisticsStore statistics_;
+  SettingsStore settings_;
+};
+
+}  // namespace pillowick::server

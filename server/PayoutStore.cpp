@@ -1,0 +1,143 @@
+#include "server/PayoutStore.h"
+
+#include <cmath>
+
+#include "server/AccountStore.h"
+#include "server/DateTimeText.h"
+#include "server/NumberText.h"
+#include "server/SqliteTransaction.h"
+
+namespace pillowick::server {
+
+namespace {
+
+constexpr std::int64_t kRedeemNone = 0;
+constexpr std::int64_t kRedeemPending = 1;
+constexpr std::int64_t kRedeemRefused = -1;
+
+}  // namespace
+
+PayoutStore::PayoutStore(ConnectionPool& pool, const Clock& clock) : pool_(pool), clock_(clock) {}
+
+Refusal PayoutStore::request(std::int64_t accountId, const PayoutRequest& payout,
+                             double exchangeRate) {
+  if (!(exchangeRate > 0.0)) {
+    return Refusal::PayoutsClosed;
+  }
+  const double coinsNeeded = std::round(payout.cash / exchangeRate);
+  if (!(coinsNeeded >= 1.0) || coinsNeeded > static_cast<double>(AccountStore::kMaxCoins)) {
+    return Refusal::BalanceTooLow;
+  }
+  const auto coins = static_cast<std::int64_t>(coinsNeeded);
+
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  auto account = connection->prepare("SELECT coins, redeem, banned FROM accounts WHERE id = ?1");
+  account.bind(1, accountId);
+  if (!account.step()) {
+    return Refusal::NotAuthorised;
+  }
+  if (account.integer(2) != 0) {
+    return Refusal::Banned;
+  }
+  if (account.integer(1) == kRedeemPending) {
+    return Refusal::PayoutPending;
+  }
+  if (account.integer(0) < coins) {
+    return Refusal::BalanceTooLow;
+  }
+  const std::int64_t now = unixSeconds(clock_.now());
+  connection
+      ->prepare(
+          "INSERT INTO payouts (account_id, payout_account, payment_method, cash, coins, "
+          "exchange_rate, client_exchange_rate, client_coins, state, requested_at) "
+          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 'pending', ?9)")
+      .bind(1, accountId)
+      .bind(2, payout.payoutAccount)
+      .bind(3, payout.paymentMethod)
+      .bind(4, plainDecimal(payout.cash))
+      .bind(5, coins)
+      .bind(6, plainDecimal(exchangeRate))
+      .bind(7, payout.clientExchangeRate)
+      .bind(8, payout.clientCoins)
+      .bind(9, now)
+      .run();
+  connection->prepare("UPDATE accounts SET redeem = ?2, updated_at = ?3 WHERE id = ?1")
+      .bind(1, accountId)
+      .bind(2, kRedeemPending)
+      .bind(3, now)
+      .run();
+  transaction.commit();
+  return Refusal::None;
+}
+
+std::vector<PayoutRecord> PayoutStore::list() {
+  auto connection = pool_.lease();
+  auto statement = connection->prepare(
+      "SELECT p.id, a.device_id, a.user_id, p.payout_account, p.payment_method, p.cash, p.coins, "
+      "p.exchange_rate, p.client_exchange_rate, p.client_coins, p.state, p.requested_at, "
+      "p.decided_at FROM payouts p JOIN accounts a ON a.id = p.account_id ORDER BY p.id");
+  std::vector<PayoutRecord> payouts;
+  while (statement.step()) {
+    PayoutRecord record;
+    record.id = statement.integer(0);
+    record.deviceId = statement.text(1);
+    record.userId = statement.text(2);
+    record.payoutAccount = statement.text(3);
+    record.paymentMethod = statement.integer(4);
+    record.cash = statement.text(5);
+    record.coins = statement.integer(6);
+    record.exchangeRate = statement.text(7);
+    record.clientExchangeRate = statement.text(8);
+    record.clientCoins = statement.text(9);
+    record.state = statement.text(10);
+    record.requestedAt = fromUnixSeconds(statement.integer(11));
+    if (!statement.isNull(12)) {
+      record.decidedAt = fromUnixSeconds(statement.integer(12));
+    }
+    payouts.push_back(std::move(record));
+  }
+  return payouts;
+}
+
+PayoutDecision PayoutStore::approve(std::int64_t payoutId) { return decide(payoutId, true); }
+
+PayoutDecision PayoutStore::refuse(std::int64_t payoutId) { return decide(payoutId, false); }
+
+PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve) {
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(*connection);
+  auto payout = connection->prepare(
+      "SELECT p.state, p.coins, a.id, a.coins FROM payouts p JOIN accounts a "
+      "ON a.id = p.account_id WHERE p.id = ?1");
+  payout.bind(1, payoutId);
+  if (!payout.step()) {
+    return PayoutDecision::UnknownPayout;
+  }
+  if (payout.text(0) != "pending") {
+    return PayoutDecision::NotPending;
+  }
+  const std::int64_t coins = payout.integer(1);
+  const std::int64_t accountId = payout.integer(2);
+  if (approve && payout.integer(3) < coins) {
+    return PayoutDecision::BalanceTooLow;
+  }
+  const std::int64_t now = unixSeconds(clock_.now());
+  connection->prepare("UPDATE payouts SET state = ?2, decided_at = ?3 WHERE id = ?1")
+      .bind(1, payoutId)
+      .bind(2, approve ? "approved" : "refused")
+      .bind(3, now)
+      .run();
+  connection
+      ->prepare(
+          "UPDATE accounts SET coins = coins - ?2, redeem = ?3, updated_at = ?4 WHERE id = ?1")
+      .bind(1, accountId)
+      .bind(2, approve ? coins : 0)
+      .bind(3, approve ? kRedeemNone : kRedeemRefused)
+      .bind(4, now)
+      .run();
+  transaction.commit();
+  return PayoutDecision::Done;
+}
+
+}  // namespace pillowick::server

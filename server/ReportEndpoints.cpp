@@ -1,0 +1,40 @@
+#include "server/ReportEndpoints.h"
+
+#include <httplib.h>
+
+#include "server/Answers.h"
+
+namespace pillowick::server {
+
+namespace {
+
+// Ad types are a base of 10 or 20 plus a game id; anything from 0 to this bound is recorded.
+constexpr std::int64_t kMaxAdType = 1000;
+constexpr std::int64_t kMaxPlaytimeSeconds = 2147483647;
+
+void putAdAdv(GameStore& store, const FormFields& fields, httplib::Response& response) {
+  const auto userId = fields.nonEmptyText("user_id");
+  const auto adType = fields.integer("ad_type", 0, kMaxAdType);
+  const auto coins = fields.integer("coins", 0, AccountStore::kMaxCoins);
+  const bool valid = userId && adType && coins;
+  answerOutcome(response, valid ? store.statistics().recordAd(*userId, *adType, *coins)
+                                : Refusal::InvalidField);
+}
+
+void putPlaytime(GameStore& store, const FormFields& fields, std::int64_t accountId,
+                 httplib::Response& response) {
+  const auto seconds = fields.integer("play_time", 0, kMaxPlaytimeSeconds);
+  if (seconds) {
+    store.statistics().recordPlaytime(accountId, *seconds);
+  }
+  answerOutcome(response, seconds ? Refusal::None : Refusal::InvalidField);
+}
+
+}  // namespace
+
+void installReportEndpoints(httplib::Server& server, GameStore& store) {
+  routeOpenPost(server, "putAdAdv.php", store, putAdAdv);
+  routeDevicePost(server, "putPlaytime.php", store, putPlaytime);
+}
+
+}  // namespace pillowick::server

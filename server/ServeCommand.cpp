@@ -1,0 +1,71 @@
+#include "server/ServeCommand.h"
+
+#include <atomic>
+#include <thread>
+
+#include "server/GameServer.h"
+#include "server/GameStore.h"
+#include "server/ShutdownSignals.h"
+#include "server/StoreError.h"
+
+namespace pillowick::server {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPollInterval{100};
+constexpr std::chrono::seconds kStartLimit{10};
+
+std::string urlHost(const std::string& host) {
+  return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+}  // namespace
+
+int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) {
+  // Before any thread exists, so that every thread inherits the blocked signals.
+  const ShutdownSignals signals;
+  const SystemClock clock;
+  const ServerLimits limits;
+  try {
+    GameStore store(options.database, clock,
+                    GameStoreOptions{limits.workerThreads + 1, PasswordHasher::kDefaultIterations});
+    GameServer server(store, clock, limits);
+    const auto port = server.bind(options.host, options.port);
+    if (!port) {
+      err << "pillowick-server: cannot listen on " << options.host << ":" << options.port
+          << " (is the port in use, or the host not an address of this machine?)\n";
+      return 1;
+    }
+
+    std::atomic<bool> served{false};
+    std::atomic<bool> serveFailed{false};
+    std::thread serving([&] {
+      serveFailed = !server.serve();
+      served = true;
+    });
+    const auto startDeadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (!server.isServing() && !served && std::chrono::steady_clock::now() < startDeadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (server.isServing()) {
+      out << "listening on http://" << urlHost(options.host) << ":" << *port << std::endl;
+    }
+    while (!served && server.isServing()) {
+      if (signals.wait(kPollInterval)) {
+        break;
+      }
+    }
+    server.stop();
+    serving.join();
+    if (serveFailed) {
+      err << "pillowick-server: the server stopped accepting connections\n";
+      return 1;
+    }
+    return 0;
+  } catch (const StoreError& failure) {
+    err << "pillowick-server: " << failure.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace pillowick::server

@@ -1,0 +1,22 @@
+// `pillowick-server serve`: runs the game server until SIGTERM or SIGINT.
+//
+// Once it accepts connections it prints exactly one line, "listening on http://HOST:PORT", on
+// standard output and flushes it; tools wait for that line and read the port from it.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace pillowick::server {
+
+struct ServeOptions {
+  std::filesystem::path database;
+  std::string host = "127.0.0.1";
+  int port = 8080;
+};
+
+// Returns the process exit code: 0 after a clean stop, 1 when it could not start or failed.
+int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace pillowick::server

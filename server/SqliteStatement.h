@@ -1,0 +1,47 @@
+// One prepared SQLite statement, owned and finalized by this object.
+//
+// Values only ever reach SQL through bind(), never through the statement text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pillowick::server {
+
+class SqliteStatement {
+ public:
+  SqliteStatement(sqlite3* database, std::string_view sql);
+  ~SqliteStatement();
+  SqliteStatement(SqliteStatement&& other) noexcept;
+  SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  // Parameters count from 1, as in SQLite.
+  SqliteStatement& bind(int index, std::int64_t value);
+  SqliteStatement& bind(int index, std::string_view value);
+  SqliteStatement& bindNull(int index);
+
+  // Runs to the next row: true while a row is available, false when the statement is done.
+  [[nodiscard]] bool step();
+  // Runs a statement that yields no rows.
+  void run();
+  // Makes the statement ready to run again with new bindings.
+  void reset();
+
+  [[nodiscard]] bool isNull(int column) const;
+  [[nodiscard]] std::int64_t integer(int column) const;
+  [[nodiscard]] std::string text(int column) const;
+
+ private:
+  void check(int result, const char* what) const;
+
+  sqlite3* database_ = nullptr;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+}  // namespace pillowick::server

@@ -1,0 +1,37 @@
+#include "server/StatisticsStore.h"
+
+#include "server/DateTimeText.h"
+
+namespace pillowick::server {
+
+StatisticsStore::StatisticsStore(ConnectionPool& pool, const Clock& clock)
+    : pool_(pool), clock_(clock) {}
+
+Refusal StatisticsStore::recordAd(std::string_view userId, std::int64_t adType,
+                                  std::int64_t coins) {
+  auto connection = pool_.lease();
+  connection
+      ->prepare(
+          "INSERT INTO ad_reports (account_id, ad_type, coins, reported_at) "
+          "SELECT id, ?2, ?3, ?4 FROM accounts WHERE user_id = ?1")
+      .bind(1, userId)
+      .bind(2, adType)
+      .bind(3, coins)
+      .bind(4, unixSeconds(clock_.now()))
+      .run();
+  return connection->changedRows() > 0 ? Refusal::None : Refusal::UnknownUser;
+}
+
+void StatisticsStore::recordPlaytime(std::int64_t accountId, std::int64_t seconds) {
+  auto connection = pool_.lease();
+  connection
+      ->prepare(
+          "INSERT INTO playtime_reports (account_id, play_time, reported_at) "
+          "VALUES (?1, ?2, ?3)")
+      .bind(1, accountId)
+      .bind(2, seconds)
+      .bind(3, unixSeconds(clock_.now()))
+      .run();
+}
+
+}  // namespace pillowick::server

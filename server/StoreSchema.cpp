@@ -1,0 +1,97 @@
+#include "server/StoreSchema.h"
+
+#include <string>
+
+#include "server/SqliteTransaction.h"
+#include "server/StoreError.h"
+
+namespace pillowick::server {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kCreateTables = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY,
+  device_id TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  user_id TEXT NOT NULL UNIQUE,
+  coins INTEGER NOT NULL,
+  redeem INTEGER NOT NULL DEFAULT 0,
+  banned INTEGER NOT NULL DEFAULT 0,
+  last_hourly_reward INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS payouts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  payout_account TEXT NOT NULL,
+  payment_method INTEGER NOT NULL,
+  cash TEXT NOT NULL,
+  coins INTEGER NOT NULL,
+  exchange_rate TEXT NOT NULL,
+  client_exchange_rate TEXT NOT NULL,
+  client_coins TEXT NOT NULL,
+  state TEXT NOT NULL CHECK (state IN ('pending', 'approved', 'refused')),
+  requested_at INTEGER NOT NULL,
+  decided_at INTEGER
+);
+CREATE INDEX IF NOT EXISTS payouts_by_account ON payouts(account_id);
+CREATE TABLE IF NOT EXISTS gifts (
+  sender_account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+  friend_account_id INTEGER NOT NULL REFERENCES accounts(id),
+  coins INTEGER NOT NULL,
+  given_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS reviews (
+  account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+  coins INTEGER NOT NULL,
+  reviewed_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS ad_reports (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  ad_type INTEGER NOT NULL,
+  coins INTEGER NOT NULL,
+  reported_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS playtime_reports (
+  id INTEGER PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  play_time INTEGER NOT NULL,
+  reported_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS settings (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+)sql";
+
+int schemaVersion(SqliteConnection& connection) {
+  auto statement = connection.prepare("PRAGMA user_version");
+  return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
+}
+
+}  // namespace
+
+void StoreSchema::apply(SqliteConnection& connection) {
+  {
+    auto journal = connection.prepare("PRAGMA journal_mode = WAL");
+    if (!journal.step() || journal.text(0) != "wal") {
+      throw StoreError("the database cannot use write-ahead logging (is it on a network share?)");
+    }
+  }
+  SqliteTransaction transaction(connection);
+  const int version = schemaVersion(connection);
+  if (version > kSchemaVersion) {
+    throw StoreError("the database was written by a newer pillowick-server (schema " +
+                     std::to_string(version) + "); use that version");
+  }
+  connection.execute(kCreateTables);
+  connection.execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  transaction.commit();
+}
+
+}  // namespace pillowick::server

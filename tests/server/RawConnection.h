@@ -1,0 +1,31 @@
+// A bare TCP connection to 127.0.0.1, for what no well-behaved HTTP client sends: half requests,
+// stalls, garbage.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace pillowick::server::testing {
+
+class RawConnection {
+ public:
+  explicit RawConnection(int port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  // False when the server no longer takes data.
+  bool send(std::string_view bytes);
+  // Everything the server sends until it closes the connection, or until `limit` passes.
+  struct Received {
+    std::string text;
+    bool closedByServer = false;
+  };
+  Received receiveUntilClosed(std::chrono::milliseconds limit);
+
+ private:
+  int socket_ = -1;
+};
+
+}  // namespace pillowick::server::testing
