@@ -114,8 +114,9 @@ bool Window::step(float deltaTime, const LoopHooks& hooks)
     if (hooks.beforeFrame)
         hooks.beforeFrame();
     runtime_->frame(deltaTime);
-    if (focused_ && !focused_->element().activeInHierarchy())
-        focus(nullptr);
+    // The runtime decides which field a tap focused; the keyboard follows it.
+    engine::InputField* field = runtime_->focusedInputField();
+    focus(field && field->interactable && field->element().activeInHierarchy() ? field : nullptr);
     renderer_->setFocusedInput(focused_.get());
     renderer_->draw(*runtime_);
     SDL_RenderPresent(sdlRenderer_.get());
@@ -126,19 +127,16 @@ void Window::pointer(engine::Vec2 logical, bool down)
 {
     logical.x = std::clamp(logical.x, 0.0f, static_cast<float>(Renderer::kLogicalWidth));
     logical.y = std::clamp(logical.y, 0.0f, static_cast<float>(Renderer::kLogicalHeight));
-    if (down) {
+    if (down)
         runtime_->pointerDown(logical);
-        return;
-    }
-    // A release on an input field gives it the keyboard; elsewhere the keyboard goes away.
-    engine::Element* control = runtime_->controlAt(logical);
-    engine::InputField* field = control ? control->get<engine::InputField>() : nullptr;
-    runtime_->pointerUp(logical);
-    focus(field && field->interactable ? field : nullptr);
+    else
+        runtime_->pointerUp(logical);
 }
 
 void Window::focus(engine::InputField* field)
 {
+    if (focused_.get() == field && (field != nullptr) == (SDL_IsTextInputActive() == SDL_TRUE))
+        return;
     focused_ = field;
     if (field && !SDL_IsTextInputActive())
         SDL_StartTextInput();
@@ -184,8 +182,6 @@ void Window::handle(const SDL_Event& event, const LoopHooks& hooks)
             std::string text = focused_->text;
             eraseLastCharacter(text);
             focused_->setText(text);
-        } else if (focused_ && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)) {
-            focus(nullptr);
         } else if (focused_ && event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & KMOD_CTRL)) {
             if (char* pasted = SDL_GetClipboardText()) {
                 focused_->setText(focused_->text + pasted);

@@ -4,8 +4,8 @@
 // runtime's pointer, back-key and pause calls; the runtime runs one frame of the real frame time
 // (at most 0.1 s); the frame is drawn and presented with vsync.
 // Mouse and touch become pointer presses and releases; Escape (and a phone's back key) is the back
-// key; losing focus or being minimised pauses the application; typing goes to the input field last
-// tapped.
+// key; losing focus or being minimised pauses the application; typing goes to the input field the
+// runtime has focused (the one last tapped).
 
 #include "engine/Ref.h"
 #include "frontend/Renderer.h"
