@@ -1,0 +1,320 @@
+// The driver's engine-level commands: controls, reads, time, scenes, keys, settings, log and device.
+
+#include "app/Driver.h"
+#include "app/DriverTargets.h"
+#include "app/PlainFields.h"
+
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "platform/FakeDevice.h"
+#include "platform/HttpClient.h"
+#include "platform/Prefs.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+
+using Json = Driver::Json;
+
+// A refusal raised while reading a command's arguments; answered as {"ok":false,"error":...}.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const Json& requireKey(const Json& command, const char* key)
+{
+    auto it = command.find(key);
+    if (it == command.end())
+        throw Refusal(std::string("missing \"") + key + "\"");
+    return *it;
+}
+
+std::string requireString(const Json& command, const char* key)
+{
+    const Json& value = requireKey(command, key);
+    if (!value.is_string())
+        throw Refusal(std::string("\"") + key + "\" must be a string");
+    return value.get<std::string>();
+}
+
+double requireNumber(const Json& command, const char* key)
+{
+    const Json& value = requireKey(command, key);
+    if (!value.is_number())
+        throw Refusal(std::string("\"") + key + "\" must be a number");
+    return value.get<double>();
+}
+
+engine::Element& requireTarget(engine::Runtime& runtime, const Json& command)
+{
+    std::string target = requireString(command, "target");
+    TargetLookup lookup = resolveTarget(runtime, target);
+    if (!lookup.element)
+        throw Refusal(lookup.error);
+    return *lookup.element;
+}
+
+bool controlInteractable(const engine::Element& element)
+{
+    if (auto* button = element.get<engine::Button>())
+        return button->interactable;
+    if (auto* field = element.get<engine::InputField>())
+        return field->interactable;
+    return false;
+}
+
+// A control a finger could use now: active in the hierarchy, a button or input field, interactable.
+engine::Element& requireUsableControl(engine::Runtime& runtime, const Json& command)
+{
+    engine::Element& element = requireTarget(runtime, command);
+    std::string path = element.path();
+    if (!element.activeInHierarchy())
+        throw Refusal(path + " is not active in the hierarchy");
+    if (!element.get<engine::Button>() && !element.get<engine::InputField>())
+        throw Refusal(path + " is not a control (no Button or InputField)");
+    if (!controlInteractable(element))
+        throw Refusal(path + " is not interactable");
+    return element;
+}
+
+Json colorJson(const engine::Color& color)
+{
+    return Json::array({jsonFloat(color.r), jsonFloat(color.g), jsonFloat(color.b), jsonFloat(color.a)});
+}
+
+Json elementState(const engine::Element& element)
+{
+    Json state{{"ok", true}, {"active", element.activeInHierarchy()}, {"element", element.path()}};
+    auto* text = element.get<engine::Text>();
+    auto* input = element.get<engine::InputField>();
+    auto* button = element.get<engine::Button>();
+    auto* image = element.get<engine::Image>();
+    if (input)
+        state["text"] = input->text;
+    else if (text)
+        state["text"] = text->text;
+    if (button)
+        state["interactable"] = button->interactable;
+    else if (input)
+        state["interactable"] = input->interactable;
+    if (image) {
+        state["sprite"] = image->sprite;
+        state["color"] = colorJson(image->color);
+        state["fill"] = jsonFloat(image->fill);
+    } else if (text) {
+        state["color"] = colorJson(text->color);
+    }
+    return state;
+}
+
+Json prefValueJson(const platform::PrefValue& value)
+{
+    if (auto* number = std::get_if<std::int32_t>(&value))
+        return {{"type", "int"}, {"value", *number}};
+    if (auto* real = std::get_if<float>(&value))
+        return {{"type", "float"}, {"value", jsonFloat(*real)}};
+    return {{"type", "string"}, {"value", std::get<std::string>(value)}};
+}
+
+// Scene names are plain names or sub-paths of the scene directory, never ways out of it.
+bool isSceneName(const std::string& name)
+{
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+constexpr double kMaximumAdvanceSeconds = 24 * 3600;
+constexpr double kDefaultSettleSeconds = 10;
+
+} // namespace
+
+void Driver::addEngineCommands()
+{
+    engine::Runtime& runtime = context_.runtime;
+
+    auto control = [&runtime](bool (engine::Runtime::*action)(engine::Element&), const char* verb) {
+        return [&runtime, action, verb](const Json& command) -> Json {
+            engine::Element& element = requireUsableControl(runtime, command);
+            if (!(runtime.*action)(element))
+                throw Refusal(std::string(verb) + " refused on " + element.path());
+            return {{"ok", true}, {"element", element.path()}};
+        };
+    };
+    addCommand("tap", control(&engine::Runtime::tap, "tap"));
+    addCommand("press", control(&engine::Runtime::press, "press"));
+    addCommand("release", control(&engine::Runtime::release, "release"));
+
+    addCommand("type", [&runtime](const Json& command) -> Json {
+        std::string text = requireString(command, "text");
+        engine::Element& element = requireUsableControl(runtime, command);
+        auto* field = element.get<engine::InputField>();
+        if (!field)
+            throw Refusal(element.path() + " is not an input field");
+        field->setText(text);
+        return {{"ok", true}, {"text", field->text}};
+    });
+
+    addCommand("get", [&runtime](const Json& command) -> Json { return elementState(requireTarget(runtime, command)); });
+
+    addCommand("fields", [&runtime](const Json& command) -> Json {
+        std::string name = requireString(command, "component");
+        engine::Component* component = runtime.findByTypeName(name);
+        if (!component)
+            throw Refusal("no component " + name + " in scene \"" + runtime.scene().name()
+                          + "\" or the persistent elements");
+        return {{"ok", true}, {"fields", plainFieldsJson(*component)}};
+    });
+
+    addCommand("advance", [this, &runtime](const Json& command) -> Json {
+        double seconds = requireNumber(command, "seconds");
+        if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaximumAdvanceSeconds)
+            throw Refusal("\"seconds\" must be between 0 and 86400");
+        auto frames = static_cast<std::int64_t>(std::llround(seconds * 60));
+        for (std::int64_t i = 0; i < frames; ++i)
+            runFrame();
+        return {{"ok", true}, {"frames", frames}, {"time", runtime.clock().time}};
+    });
+
+    addCommand("settle", [&runtime](const Json& command) -> Json {
+        double timeout = command.contains("timeout") ? requireNumber(command, "timeout") : kDefaultSettleSeconds;
+        if (!std::isfinite(timeout) || timeout < 0 || timeout > 3600)
+            throw Refusal("\"timeout\" must be between 0 and 3600 seconds");
+        using Clock = std::chrono::steady_clock;
+        auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+        while (true) {
+            runtime.pumpRequests();
+            if (runtime.http().inFlight() == 0)
+                return {{"ok", true}};
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return refused("timeout");
+            runtime.http().waitForActivity(static_cast<int>(std::min<long long>(left, 20)));
+        }
+    });
+
+    addCommand("scene", [&runtime](const Json&) -> Json {
+        const engine::Clock& clock = runtime.clock();
+        return {{"ok", true}, {"name", runtime.scene().name()}, {"frames", clock.frameCount}, {"time", clock.time}};
+    });
+
+    addCommand("load", [&runtime](const Json& command) -> Json {
+        std::string name = requireString(command, "scene");
+        if (!isSceneName(name))
+            throw Refusal("\"" + name + "\" is not a scene name");
+        if (!runtime.loadSceneNow(name))
+            throw Refusal("scene \"" + name + "\" could not be loaded (see the log)");
+        return {{"ok", true}, {"name", runtime.scene().name()}};
+    });
+
+    addCommand("key", [&runtime](const Json& command) -> Json {
+        std::string key = requireString(command, "key");
+        if (key != "back")
+            throw Refusal("unknown key \"" + key + "\" (only \"back\")");
+        runtime.backKey();
+        return {{"ok", true}};
+    });
+
+    addCommand("pause", [this, &runtime](const Json&) -> Json {
+        runtime.setPaused(true);
+        if (context_.saveSettings && !context_.saveSettings())
+            runtime.log().warning("pause: the settings could not be saved");
+        return {{"ok", true}};
+    });
+    addCommand("resume", [&runtime](const Json&) -> Json {
+        runtime.setPaused(false);
+        return {{"ok", true}};
+    });
+
+    addCommand("prefs", [&runtime](const Json&) -> Json {
+        Json prefs = Json::object();
+        for (const auto& [key, value] : runtime.prefs().all())
+            prefs[key] = prefValueJson(value);
+        return {{"ok", true}, {"prefs", std::move(prefs)}};
+    });
+
+    addCommand("set_pref", [this, &runtime](const Json& command) -> Json {
+        std::string key = requireString(command, "key");
+        std::string type = requireString(command, "type");
+        const Json& value = requireKey(command, "value");
+        if (key.empty())
+            throw Refusal("\"key\" must not be empty");
+        platform::Prefs& prefs = runtime.prefs();
+        if (type == "int") {
+            if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()
+                || value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()
+                || (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()))
+                throw Refusal("an int value must be a whole number in 32 bits");
+            prefs.setInt(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
+        } else if (type == "float") {
+            if (!value.is_number())
+                throw Refusal("a float value must be a number");
+            prefs.setFloat(key, value.get<float>());
+        } else if (type == "string") {
+            if (!value.is_string())
+                throw Refusal("a string value must be a string");
+            prefs.setString(key, value.get<std::string>());
+        } else {
+            throw Refusal("\"type\" must be \"int\", \"float\" or \"string\"");
+        }
+        if (context_.saveSettings && !context_.saveSettings())
+            return refused("the settings could not be saved");
+        return {{"ok", true}};
+    });
+
+    addCommand("log", [&runtime](const Json&) -> Json {
+        Json lines = Json::array();
+        for (const engine::LogLine& line : runtime.log().take())
+            lines.push_back({{"level", std::string(engine::levelName(line.level))}, {"text", line.text}});
+        return {{"ok", true}, {"lines", std::move(lines)}};
+    });
+
+    addCommand("device", [this](const Json&) -> Json {
+        const platform::FakeDevice* record = context_.deviceRecord;
+        if (!record)
+            return refused("this run does not record the device");
+        Json shares = Json::array();
+        for (const platform::ShareIntent& share : record->shares())
+            shares.push_back({{"subject", share.subject}, {"title", share.title}, {"text", share.text}});
+        return {{"ok", true}, {"opened_urls", record->openedUrls()}, {"clipboard", record->clipboard()},
+            {"shares", std::move(shares)}, {"quit", record->quitRequested()}};
+    });
+
+    addCommand("screenshot", [this](const Json& command) -> Json {
+        std::string path = requireString(command, "path");
+        if (path.empty())
+            throw Refusal("\"path\" must not be empty");
+        if (!context_.screenshot)
+            return refused("screenshots are not available in this build");
+        std::string error = context_.screenshot(path);
+        if (!error.empty())
+            return refused(error);
+        return {{"ok", true}, {"path", path}};
+    });
+
+    for (const char* unavailable : {"ads", "review", "scratch", "notifications"}) {
+        addCommand(unavailable, [unavailable](const Json&) -> Json {
+            return refused(std::string("the ") + unavailable + " service is not part of this build yet");
+        });
+    }
+}
+
+} // namespace app

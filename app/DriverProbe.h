@@ -1,0 +1,40 @@
+#pragma once
+// A small component of the driver's test scene: a counter that buttons change through operations, so
+// the automation driver and its tests can tap controls and read back what the tap did.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Text;
+class Element;
+}
+
+namespace app {
+
+class DriverProbe final : public engine::Component {
+    PILLOWICK_COMPONENT(DriverProbe)
+public:
+    std::int32_t counter = 0;
+    bool held = false;
+    std::string lastArgument;
+    engine::Ref<engine::Text> counterText;
+    engine::Ref<engine::Element> hiddenPanel;
+
+    void increment();
+    void add(std::string_view amount); // adds the argument's whole number
+    void hold() { held = true; }
+    void letGo() { held = false; }
+
+    void fields(engine::FieldVisitor& v) override;
+    void operations(engine::Operations& ops) override;
+    void awake() override { showCounter(); }
+
+private:
+    void showCounter();
+};
+
+} // namespace app

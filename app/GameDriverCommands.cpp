@@ -1,0 +1,17 @@
+// Driver commands of the game layers: ads, review, scratch, notifications. Each layer adds one call
+// here that registers its commands with driver.addCommand(), replacing the "not available" answers.
+
+#include "app/Driver.h"
+#include "app/GameHooks.h"
+
+#include "engine/Runtime.h"
+
+namespace app {
+
+void registerGameDriverCommands(Driver& driver, engine::Runtime& runtime)
+{
+    (void)driver;
+    (void)runtime;
+}
+
+} // namespace app

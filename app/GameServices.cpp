@@ -1,0 +1,20 @@
+// Game-level services of the game layers (ad SDK, store review, notifications, scratch surface).
+// Each layer adds one call here that makes its service in `keeper` and provides it to the runtime.
+
+#include "app/GameHooks.h"
+
+#include "core/BuildSettings.h"
+#include "engine/Runtime.h"
+
+namespace app {
+
+void registerGameServices(ServiceKeeper& keeper, engine::Runtime& runtime, const core::BuildSettings& settings,
+    RunMode mode)
+{
+    (void)keeper;
+    (void)runtime;
+    (void)settings;
+    (void)mode;
+}
+
+} // namespace app

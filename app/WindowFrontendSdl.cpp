@@ -1,0 +1,74 @@
+// The frontend's window, mixer and offscreen renderer behind the app's small view of them.
+
+#include "app/WindowFrontend.h"
+
+#include "engine/Runtime.h"
+#include "frontend/MixerAudioOutput.h"
+#include "frontend/OffscreenRenderer.h"
+#include "frontend/Window.h"
+#include "platform/Device.h"
+
+namespace app {
+
+namespace {
+
+class SdlGameWindow final : public GameWindow {
+public:
+    SdlGameWindow(engine::Runtime& runtime, std::unique_ptr<frontend::Window> window)
+        : runtime_(runtime), window_(std::move(window))
+    {
+    }
+
+    void run(const std::function<bool()>& saveSettings) override
+    {
+        frontend::LoopHooks hooks;
+        hooks.shouldQuit = [this] { return runtime_.device().quitRequested(); };
+        hooks.paused = [this, &saveSettings](bool paused) {
+            if (paused && !saveSettings())
+                runtime_.log().warning("pause: the settings could not be saved");
+        };
+        window_->run(hooks);
+    }
+
+private:
+    engine::Runtime& runtime_;
+    std::unique_ptr<frontend::Window> window_;
+};
+
+} // namespace
+
+std::unique_ptr<engine::AudioOutput> openAudioOutput(engine::Log& log)
+{
+    return std::make_unique<frontend::MixerAudioOutput>(&log);
+}
+
+WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title)
+{
+    frontend::WindowOptions options;
+    options.title = title;
+    auto opened = frontend::Window::open(runtime, options);
+    if (!opened)
+        return {nullptr, opened.error};
+    return {std::make_unique<SdlGameWindow>(runtime, std::move(opened.value)), {}};
+}
+
+struct ScreenshotWriter::State {
+    std::unique_ptr<frontend::OffscreenRenderer> renderer;
+};
+
+ScreenshotWriter::ScreenshotWriter() : state_(std::make_unique<State>()) { }
+ScreenshotWriter::~ScreenshotWriter() = default;
+
+std::string ScreenshotWriter::write(engine::Runtime& runtime, const std::filesystem::path& path)
+{
+    if (!state_->renderer) {
+        auto created = frontend::OffscreenRenderer::create(runtime.sprites(), &runtime.log());
+        if (!created)
+            return "cannot draw offscreen: " + created.error;
+        state_->renderer = std::move(created.value);
+    }
+    frontend::Status status = state_->renderer->screenshot(runtime, path);
+    return status ? std::string{} : status.error;
+}
+
+} // namespace app
