@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <vector>
 
 class b2Fixture;
@@ -15,9 +16,15 @@ class b2Fixture;
 namespace engine {
 
 class Rigidbody2D;
+class Physics2D;
+namespace physics {
+struct WorldState;
+}
 
 class Collider2D : public Component {
 public:
+    ~Collider2D() override;
+
     bool isTrigger = false;
     Vec2 offset;
     float friction = 0.4f;
@@ -35,7 +42,10 @@ protected:
 
 private:
     friend class Physics2D;
+    friend struct physics::WorldState;
     b2Fixture* fixture_ = nullptr;
+    Physics2D* physics_ = nullptr; // the world this collider is registered with, while it is
+    std::uint64_t physicsId_ = 0;   // its key there (fixture user data holds it, never a pointer)
 };
 
 class BoxCollider2D final : public Collider2D {
@@ -63,8 +73,8 @@ struct Collision2D {
     Collider2D* collider = nullptr; // the other collider
     Collider2D* otherCollider = nullptr; // ours
     Vec2 point;                     // world contact point
-    Vec2 normal;
-    Vec2 relativeVelocity;
+    Vec2 normal;                    // unit, from the other collider towards ours
+    Vec2 relativeVelocity;          // ours minus the other's at the contact, pixels per second
 };
 
 } // namespace engine

@@ -29,11 +29,15 @@ public:
     [[nodiscard]] Vec2 gravity() const;
     void step(float seconds);
 
+    // How a collider leaves the world: disabled (both sides hear the trigger exits), destroyed
+    // (only the other sides do), or silently (its component is being freed).
+    enum class Removal { Disabled, Destroyed, Silent };
+
     // Called by the physics components as they enable and disable.
     void addBody(Rigidbody2D& body);
     void removeBody(Rigidbody2D& body);
     void addCollider(Collider2D& collider);
-    void removeCollider(Collider2D& collider);
+    void removeCollider(Collider2D& collider, Removal removal = Removal::Disabled);
 
     [[nodiscard]] b2World& world();
 

@@ -6,9 +6,16 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <cstdint>
+
 class b2Body;
 
 namespace engine {
+
+class Physics2D;
+namespace physics {
+struct WorldState;
+}
 
 class Rigidbody2D final : public Component {
     PILLOWICK_COMPONENT(Rigidbody2D)
@@ -24,6 +31,9 @@ public:
     bool freezeRotation = false;
     bool bullet = false;       // continuous collision for fast small bodies
 
+    ~Rigidbody2D() override;
+
+    // Switching to kinematic or static stops the body (a thrown knife that sticks stays put).
     void setBodyType(BodyType type);
     [[nodiscard]] Vec2 velocity() const;          // pixels per second
     void setVelocity(Vec2 velocity);
@@ -43,8 +53,17 @@ public:
 
 private:
     friend class Physics2D;
+    friend struct physics::WorldState;
+    // Gives the body the component's bodyType (a field that scene data or code may have changed).
+    void applyBodyType();
+
     b2Body* body_ = nullptr;
+    Physics2D* physics_ = nullptr;  // the world this body lives in, while it does
+    // The element's world pose as the body last left it: a different pose means code moved it.
+    Vec2 syncedPosition_;
+    float syncedRotation_ = 0;
     std::uint64_t syncedVersion_ = 0;
+    float appliedMass_ = -1;       // the mass the fixture densities were last derived from
 };
 
 } // namespace engine

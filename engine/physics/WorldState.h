@@ -1,0 +1,100 @@
+#pragma once
+// What a Physics2D keeps behind its interface: the Box2D world, the registered bodies and colliders,
+// and the static holder bodies of colliders with no Rigidbody2D above them. It keeps fixtures in step
+// with the components (which body a collider hangs on, its outline, the derived densities) and puts
+// bodies where code moved their elements. Private to engine/physics.
+
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/ContactBuffer.h"
+#include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/TriggerPairs.h"
+
+#include <box2d/b2_world.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Collider2D;
+class Element;
+class Rigidbody2D;
+class Scene;
+}
+
+namespace engine::physics {
+
+[[nodiscard]] Pose worldPose(const Element& element);
+
+struct ColliderEntry {
+    ColliderKey key = 0;
+    Collider2D* collider = nullptr;
+    b2Body* body = nullptr;          // the body its fixture hangs on; null until attached
+    Rigidbody2D* owner = nullptr;    // the Rigidbody2D of that body, or null for a holder
+    const Element* holderElement = nullptr; // the element whose holder carries it
+    ColliderShape shape;             // as last built (also when invalid, so it warns once)
+    bool trigger = false;
+    bool warned = false;
+};
+
+// A static body carrying the colliders of one element that has no Rigidbody2D above it.
+struct Holder {
+    const Element* element = nullptr;
+    b2Body* body = nullptr;
+    int users = 0;
+    Pose pose;
+};
+
+struct WorldState {
+    explicit WorldState(Scene& scene);
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    // The nearest registered body on `element` or above it.
+    [[nodiscard]] Rigidbody2D* ownerOf(const Element& element) const;
+    [[nodiscard]] ColliderEntry* registered(ColliderKey key);
+
+    // Hangs every collider on the body it belongs to, with its current outline.
+    void reconcileAll();
+    void reconcile(ColliderEntry& entry);
+    void detach(ColliderEntry& entry);
+    void markMass(Rigidbody2D& body);
+    // Densities from each pending body's mass and the area of its fixtures.
+    void applyMass();
+    // Body type, damping, gravity scale and the like, as the components hold them now.
+    void applyBodySettings();
+    // Bodies and holders whose elements moved (code, a parent, a reparenting) jump to them.
+    void moveBodiesToElements();
+    [[nodiscard]] std::set<ColliderPair> findTriggerOverlaps();
+
+    void destroyBody(b2Body* body);
+    void destroyDeferred();
+    void warn(const std::string& text) const;
+
+    Scene& scene;
+    ContactBuffer contacts; // declared before the world, which points at it
+    b2World world;
+    std::map<ColliderKey, ColliderEntry> colliders; // by key: stable and deterministic order
+    ColliderKey nextKey = 1;
+    std::vector<Rigidbody2D*> bodies;               // registration order
+    std::unordered_map<const Element*, Rigidbody2D*> bodyOfElement;
+    std::vector<std::unique_ptr<Holder>> holders;   // creation order
+    std::vector<Rigidbody2D*> massPending;
+    TriggerPairs triggers;
+
+private:
+    Holder& acquireHolder(const Element& element);
+    void releaseHolder(const Element* element);
+    void destroyFixture(b2Body* body, b2Fixture* fixture);
+    void wakeTouching(b2Body& body);
+
+    // Destruction asked for while the world is locked waits for the end of the step.
+    std::vector<std::pair<b2Body*, b2Fixture*>> deferredFixtures_;
+    std::vector<b2Body*> deferredBodies_;
+};
+
+} // namespace engine::physics
