@@ -4,6 +4,7 @@
 
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
+#include "shell/ShellComponents.h"
 
 namespace app {
 
@@ -11,6 +12,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
 {
     (void)sprites;
     (void)audio;
+    shell::registerShellAssets(sprites, audio);
 }
 
 } // namespace app

@@ -3,12 +3,16 @@
 #include "app/GameHooks.h"
 
 #include "engine/ComponentRegistry.h"
+#include "games/slots/SlotComponents.h"
+#include "games/wheel/WheelComponents.h"
+#include "shell/ShellComponents.h"
 
 namespace app {
 
 void registerGameComponents(engine::ComponentRegistry& registry)
 {
     (void)registry;
+    shell::registerShellComponents(registry); FortuneWheel::registerComponents(registry); SlotMachine::registerComponents(registry);
 }
 
 } // namespace app
