@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppComponents.h"
+#include "app/DeferredAudioOutput.h"
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 #include "app/SceneDirectory.h"
@@ -52,7 +53,7 @@ struct Application::Parts {
     engine::ComponentRegistry registry;
     engine::SpriteLibrary sprites;
     engine::AudioLibrary audio;
-    std::unique_ptr<engine::AudioOutput> audioOutput;
+    DeferredAudioOutput audioOutput;
     ScreenshotWriter screenshots;
     core::BuildSettings build;
     // Declared before the runtime, so they outlive the scenes whose components use them.
@@ -107,15 +108,12 @@ std::string Application::start()
     registerStartArt(parts.sprites);
     registerGameAssets(parts.sprites, parts.audio);
 
-    if (!config_.headless)
-        parts.audioOutput = openAudioOutput(parts.log);
-
     std::uint64_t seed = config_.seed ? *config_.seed : std::random_device{}();
     if (!config_.seed)
         parts.log.info("random seed " + std::to_string(seed) + " (repeat this run with --seed " + std::to_string(seed) + ")");
     parts.build = config_.build;
     engine::RuntimeServices services{parts.log, *parts.http, *parts.prefs, *parts.device, parts.registry,
-        parts.sprites, parts.audio, parts.audioOutput.get(), scenes.directory, seed};
+        parts.sprites, parts.audio, config_.headless ? nullptr : &parts.audioOutput, scenes.directory, seed};
     parts.runtime = std::make_unique<engine::Runtime>(std::move(services));
     parts.runtime->provide<core::BuildSettings>(parts.build);
     registerGameServices(parts.services, *parts.runtime, parts.build,
@@ -123,10 +121,14 @@ std::string Application::start()
 
     if (!config_.headless) {
         WindowOpening opening = openGameWindow(*parts.runtime, "Pillowick");
-        if (!opening.window)
-            return "cannot open a window: " + opening.error
-                + " (without a display, run pillowick --headless; add --drive for the automation driver)";
+        if (!opening.window) {
+            std::string problem = "cannot open a window: " + opening.error;
+            if (problem.find("--headless") == std::string::npos)
+                problem += " (without a display, run pillowick --headless)";
+            return problem;
+        }
         parts.window = std::move(opening.window);
+        parts.audioOutput.attach(openAudioOutput(parts.log));
     }
 
     if (!parts.runtime->loadSceneNow(kStartScene))

@@ -1,67 +1,42 @@
 #include "app/StartArt.h"
 
+#include "engine/gfx/Painter.h"
 #include "engine/gfx/SpriteLibrary.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 namespace app {
 
 namespace {
 
-struct Rgb {
-    float r, g, b;
-};
+using engine::Color;
+using engine::Paint;
+using engine::Painter;
 
-std::uint32_t pack(Rgb color, float alpha)
-{
-    auto channel = [](float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return channel(color.r) | channel(color.g) << 8 | channel(color.b) << 16 | channel(alpha) << 24;
-}
-
-Rgb mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
-// Deep violet at the top to warm rose at the bottom; drawn stretched over the screen.
+// Deep violet at the top through plum to warm rose at the bottom; drawn stretched over the screen.
 engine::Bitmap backgroundGradient()
 {
-    engine::Bitmap bitmap{90, 160, {}};
-    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width * bitmap.height));
-    const Rgb top{0.24f, 0.12f, 0.45f};
-    const Rgb middle{0.55f, 0.23f, 0.62f};
-    const Rgb bottom{0.98f, 0.55f, 0.52f};
-    for (int y = 0; y < bitmap.height; ++y) {
-        float t = static_cast<float>(y) / static_cast<float>(bitmap.height - 1);
-        Rgb row = t < 0.5f ? mix(top, middle, t * 2) : mix(middle, bottom, t * 2 - 1);
-        for (int x = 0; x < bitmap.width; ++x)
-            bitmap.pixels[static_cast<std::size_t>(y * bitmap.width + x)] = pack(row, 1);
-    }
+    engine::Bitmap bitmap = Painter::canvas(180, 320);
+    Painter painter(bitmap);
+    painter.fillRect({0, 0, 180, 320}, Paint::linear({0, 0}, {0, 320},
+        {{0, Color{0.20f, 0.10f, 0.40f, 1}}, {0.55f, Color{0.55f, 0.23f, 0.62f, 1}}, {1, Color{0.98f, 0.56f, 0.52f, 1}}}));
+    // A soft light behind the coin.
+    painter.fillCircle({90, 110}, 80, Paint::radial({90, 110}, 80, Color{1, 0.85f, 0.65f, 0.35f}, Color{1, 0.85f, 0.65f, 0}));
     return bitmap;
 }
 
-// A gold coin with a darker rim and a light upper-left shine, anti-aliased edge.
+// A gold coin: a darker rim, a raised face lit from the upper left, a star stamped in the middle.
 engine::Bitmap coin()
 {
-    constexpr int kSize = 128;
-    engine::Bitmap bitmap{kSize, kSize, {}};
-    bitmap.pixels.resize(kSize * kSize);
-    const Rgb rim{0.80f, 0.52f, 0.08f};
-    const Rgb face{1.00f, 0.80f, 0.20f};
-    const Rgb shine{1.00f, 0.95f, 0.70f};
-    const float centre = kSize / 2.0f;
-    const float radius = centre - 2;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            float dx = static_cast<float>(x) + 0.5f - centre;
-            float dy = static_cast<float>(y) + 0.5f - centre;
-            float distance = std::sqrt(dx * dx + dy * dy);
-            float alpha = std::clamp(radius - distance + 0.5f, 0.0f, 1.0f);
-            Rgb color = distance > radius * 0.82f ? rim : face;
-            float glow = std::clamp(1.0f - std::hypot(dx + radius * 0.35f, dy + radius * 0.35f) / (radius * 0.6f), 0.0f, 1.0f);
-            color = mix(color, shine, glow * 0.8f);
-            bitmap.pixels[static_cast<std::size_t>(y * kSize + x)] = pack(color, alpha);
-        }
-    }
+    constexpr float kSize = 128;
+    constexpr engine::Vec2 kCentre{kSize / 2, kSize / 2};
+    engine::Bitmap bitmap = Painter::canvas(static_cast<int>(kSize), static_cast<int>(kSize));
+    Painter painter(bitmap);
+    painter.setShadow({0, 3}, Color{0.25f, 0.1f, 0, 0.35f}, 4);
+    painter.fillCircle(kCentre, 58, Paint::linear({20, 10}, {108, 118}, Color{0.95f, 0.66f, 0.12f, 1}, Color{0.70f, 0.42f, 0.05f, 1}));
+    painter.clearShadow();
+    painter.fillCircle(kCentre, 47, Paint::radial({48, 44}, 64, Color{1, 0.93f, 0.55f, 1}, Color{0.98f, 0.72f, 0.16f, 1}));
+    painter.strokeCircle(kCentre, 47, 2, Color{0.78f, 0.50f, 0.08f, 0.8f});
+    painter.fillStar(kCentre, 26, 11, 5, Color{0.86f, 0.58f, 0.10f, 0.9f});
+    painter.fillEllipse({44, 38}, {14, 8}, Color{1, 1, 1, 0.35f});
     return bitmap;
 }
 

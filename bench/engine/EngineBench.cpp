@@ -108,6 +108,16 @@ void busySceneFrame(benchmark::State& state)
 {
     EmptySceneDirectory scenes;
     FakeWorld world(scenes.path());
+    // The measurement means something only if the boxes really fall.
+    buildBusyScene(*world.runtime);
+    engine::Element* box = world.runtime->scene().find("Box0");
+    float startHeight = box->worldPosition().y;
+    for (int i = 0; i < 30; ++i)
+        world.runtime->frame(kFrame);
+    if (!(box->worldPosition().y < startHeight)) {
+        state.SkipWithError("the boxes do not fall");
+        return;
+    }
     int frames = 0;
     for (auto _ : state) {
         if (frames % 300 == 0) {
