@@ -3,19 +3,13 @@
 
 #include "frontend/OffscreenRenderer.h"
 
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
+#include "RuntimeFixture.h"
+
 #include "engine/Element.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/gfx/Painter.h"
-#include "engine/gfx/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -34,14 +28,10 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr float kTolerance = 2.0f / 255;
 
-class OffscreenRendererTest : public ::testing::Test {
+class OffscreenRendererTest : public RuntimeFixture {
 protected:
     void SetUp() override
     {
-        log.setEchoToStderr(false);
-        engine::registerEngineComponents(registry);
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeServices{
-            log, http, prefs, device, registry, sprites, audio, nullptr, std::filesystem::temp_directory_path(), 1});
         auto opened = frontend::OffscreenRenderer::create(sprites, &log);
         ASSERT_TRUE(opened) << opened.error;
         offscreen = std::move(opened.value);
@@ -81,14 +71,6 @@ protected:
         return count;
     }
 
-    engine::Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device;
-    engine::ComponentRegistry registry;
-    engine::SpriteLibrary sprites;
-    engine::AudioLibrary audio;
-    std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<frontend::OffscreenRenderer> offscreen;
 };
 
