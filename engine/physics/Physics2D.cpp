@@ -147,11 +147,8 @@ void Physics2D::addCollider(Collider2D& collider)
     State& state = *state_;
     if (collider.physics_)
         return;
-    ColliderKey key = state.nextKey++;
-    physics::ColliderEntry& entry = state.colliders[key];
-    entry.key = key;
-    entry.collider = &collider;
-    collider.physicsId_ = key;
+    physics::ColliderEntry& entry = state.addEntry(collider);
+    collider.physicsId_ = entry.key;
     collider.physics_ = this;
     state.reconcile(entry);
     state.applyMass();
@@ -163,13 +160,12 @@ void Physics2D::removeCollider(Collider2D& collider, Removal removal)
     if (collider.physics_ != this)
         return;
     ColliderKey key = collider.physicsId_;
-    auto it = state.colliders.find(key);
     Element* ownerElement = nullptr;
-    if (it != state.colliders.end()) {
-        if (removal != Removal::Silent && it->second.owner)
-            ownerElement = &it->second.owner->element();
-        state.detach(it->second);
-        state.colliders.erase(it);
+    if (physics::ColliderEntry* entry = state.registered(key)) {
+        if (removal != Removal::Silent && entry->owner)
+            ownerElement = &entry->owner->element();
+        state.detach(*entry);
+        state.eraseEntry(key);
     }
     collider.physicsId_ = 0;
     collider.physics_ = nullptr;

@@ -57,6 +57,8 @@ struct WorldState {
     // The nearest registered body on `element` or above it.
     [[nodiscard]] Rigidbody2D* ownerOf(const Element& element) const;
     [[nodiscard]] ColliderEntry* registered(ColliderKey key);
+    ColliderEntry& addEntry(Collider2D& collider);
+    void eraseEntry(ColliderKey key);
 
     // Hangs every collider on the body it belongs to, with its current outline.
     void reconcileAll();
@@ -79,6 +81,7 @@ struct WorldState {
     ContactBuffer contacts; // declared before the world, which points at it
     b2World world;
     std::map<ColliderKey, ColliderEntry> colliders; // by key: stable and deterministic order
+    std::unordered_map<ColliderKey, ColliderEntry*> colliderIndex; // the same entries, for lookups
     ColliderKey nextKey = 1;
     std::vector<Rigidbody2D*> bodies;               // registration order
     std::unordered_map<const Element*, Rigidbody2D*> bodyOfElement;

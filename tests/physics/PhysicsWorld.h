@@ -16,6 +16,7 @@
 #include "platform/FakeHttpClient.h"
 #include "platform/MemoryPrefs.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,7 +34,11 @@ using engine::Vec2;
 
 class PhysicsWorld {
 public:
-    PhysicsWorld() { log.setEchoToStderr(false); }
+    // `scenes` holds the scene files loadSceneNow reads, for tests of scene data.
+    explicit PhysicsWorld(std::filesystem::path scenes = {}) : sceneDirectory(std::move(scenes))
+    {
+        log.setEchoToStderr(false);
+    }
 
     engine::Scene& scene() { return runtime.scene(); }
     engine::Element& add(const std::string& name, Vec2 position = {}, Element* parent = nullptr)
@@ -58,7 +63,9 @@ public:
     engine::ComponentRegistry registry;
     engine::SpriteLibrary sprites;
     engine::AudioLibrary audio;
-    engine::Runtime runtime{engine::RuntimeServices{log, http, prefs, device, registry, sprites, audio, nullptr, {}, 1}};
+    std::filesystem::path sceneDirectory;
+    engine::Runtime runtime{
+        engine::RuntimeServices{log, http, prefs, device, registry, sprites, audio, nullptr, sceneDirectory, 1}};
 };
 
 // Writes "<step> <what> <other element>" for each contact this element hears.
