@@ -2,6 +2,17 @@
 
 namespace frontend {
 
+namespace {
+
+constexpr std::size_t kMaxBytes = 64u << 20;
+
+std::size_t pixelBytes(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+} // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t capacity)
     : renderer_(renderer)
     , fonts_(&fonts)
@@ -64,9 +75,11 @@ RenderedText TextCache::get(const std::string& text, const TextStyle& style)
         }
     }
     // Failures are remembered too, so a text no font can draw is not retried every frame.
+    bytes_ += pixelBytes(entry.width, entry.height);
     entries_.push_front(std::move(entry));
     index_[key] = entries_.begin();
-    while (entries_.size() > capacity_) {
+    while (entries_.size() > 1 && (entries_.size() > capacity_ || bytes_ > kMaxBytes)) {
+        bytes_ -= pixelBytes(entries_.back().width, entries_.back().height);
         index_.erase(entries_.back().key);
         entries_.pop_back();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Rendered texts as textures, drawn white so one texture serves every colour (the renderer tints
 // it). Kept in a bounded least-recently-used cache keyed by text, size, weight, wrap width and
-// alignment, so a label that does not change is rendered once.
+// alignment, so a label that does not change is rendered once. The cache holds at most `capacity`
+// texts and about 64 MB of pixels.
 
 #include "engine/ui/Text.h"
 #include "frontend/FontLibrary.h"
@@ -46,6 +47,7 @@ private:
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
     std::size_t capacity_;
+    std::size_t bytes_ = 0;
     std::list<Entry> entries_; // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };

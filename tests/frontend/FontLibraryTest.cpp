@@ -84,6 +84,25 @@ TEST_F(FontLibraryTest, ArabicInDisplayOrderIsDrawnAsItStands)
     EXPECT_EQ(FontLibrary::scriptOf(kThai), frontend::TextScript::Thai);
 }
 
+TEST_F(FontLibraryTest, TextCacheKeepsTheRecentlyUsedTexts)
+{
+    frontend::SurfaceHandle target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    frontend::RendererHandle renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_TRUE(renderer);
+    frontend::TextCache cache(renderer.get(), fonts, 2);
+    frontend::TextStyle style;
+    SDL_Texture* claim = cache.get("Claim", style).texture;
+    ASSERT_NE(claim, nullptr);
+    EXPECT_NE(cache.get("Back", style).texture, nullptr);
+    EXPECT_EQ(cache.get("Claim", style).texture, claim) << "a hit returns the same texture";
+    EXPECT_NE(cache.get("Send", style).texture, nullptr); // evicts "Back", the least recently used
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_EQ(cache.get("Claim", style).texture, claim);
+    style.pixelSize = 20;
+    EXPECT_NE(cache.get("Claim", style).texture, claim) << "another size is another texture";
+    EXPECT_EQ(cache.get("", style).texture, nullptr);
+}
+
 TEST(FontLibraryText, BrokenUtf8BecomesReplacementCharacters)
 {
     EXPECT_EQ(FontLibrary::codepoints("a\xff" "b"), (std::vector<std::uint32_t>{'a', 0xFFFD, 'b'}));
