@@ -11,6 +11,10 @@
 //         ...
 //         co_await engine::waitSeconds(0.5f);
 //     }
+//
+// GCC 12 destroys a braced aggregate temporary inside a co_await expression twice (heap corruption):
+// never write co_await request(platform::HttpRequest{...}). Build the request in a named local or in a
+// function that returns it, as above.
 
 #include "platform/HttpClient.h"
 

@@ -216,8 +216,12 @@ void Scheduler::runRepeatingCalls()
 
 std::size_t Scheduler::waitingRoutines() const
 {
-    return frameWaits_.waiting.size() + timedWaits_.waiting.size() + fixedWaits_.waiting.size()
-        + endOfFrameWaits_.waiting.size() + requests_.size();
+    // Dead waiters stay queued until their list's next pass; they do not count.
+    auto alive = [](const WaitList& list) {
+        return static_cast<std::size_t>(std::count_if(list.waiting.begin(), list.waiting.end(),
+            [](const Waiter& waiter) { return waiter.state->alive; }));
+    };
+    return alive(frameWaits_) + alive(timedWaits_) + alive(fixedWaits_) + alive(endOfFrameWaits_) + requests_.size();
 }
 
 } // namespace engine

@@ -57,6 +57,7 @@ public:
     void runFixedStep();
     void runEndOfFrame();
 
+    // Live routines waiting in any list or for a request.
     [[nodiscard]] std::size_t waitingRoutines() const;
     [[nodiscard]] std::size_t requestsInFlight() const { return requests_.size(); }
 

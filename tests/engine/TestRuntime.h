@@ -5,6 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Scheduler.h"
 #include "engine/gfx/SpriteLibrary.h"
 #include "platform/FakeDevice.h"
 #include "platform/FakeHttpClient.h"
