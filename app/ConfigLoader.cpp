@@ -223,13 +223,22 @@ ConfigOutcome loadConfig(int argc, const char* const* argv, const EnvironmentLoo
     std::map<std::string_view, std::string> texts;
     std::map<std::string_view, bool> flags;
     std::map<std::string_view, CLI::Option*> options;
+    const ConfigValues defaults = embeddedDefaults();
     for (const ConfigKey& key : configKeys()) {
         bool isFlag = std::holds_alternative<std::optional<bool> ConfigValues::*>(key.member);
         std::string description(key.description);
-        if (isFlag)
+        // Defaults are written out by hand, so the secret ones can never be shown.
+        if (auto* text = std::get_if<std::optional<std::string> ConfigValues::*>(&key.member);
+            text && !key.secret && (defaults.*(*text)).has_value())
+            description += " [default: " + *(defaults.*(*text)) + "]";
+        if (isFlag) {
             options[key.name] = cli.add_flag(key.optionName(), flags[key.name], description);
-        else
-            options[key.name] = cli.add_option(key.optionName(), texts[key.name], description);
+        } else {
+            bool isText = std::holds_alternative<std::optional<std::string> ConfigValues::*>(key.member);
+            bool isReal = std::holds_alternative<std::optional<double> ConfigValues::*>(key.member);
+            options[key.name] = cli.add_option(key.optionName(), texts[key.name], description)
+                                    ->type_name(isText ? "TEXT" : isReal ? "NUMBER" : "INT");
+        }
     }
 
     try {

@@ -17,12 +17,12 @@ const std::array<ConfigKey, 16> kKeys{{
     {"password_prefix", "device password prefix, 4 characters (secret)", &ConfigValues::passwordPrefix, true},
     {"password_suffix", "device password suffix, 4 characters (secret)", &ConfigValues::passwordSuffix, true},
     {"version_name", "version name the device reports", &ConfigValues::versionName},
-    {"data_dir", "directory of the settings store (prefs.db)", &ConfigValues::dataDir},
+    {"data_dir", "directory of the settings store (prefs.db) [default: $XDG_DATA_HOME/pillowick]", &ConfigValues::dataDir},
     {"device_id", "device id override, at least 10 characters", &ConfigValues::deviceId},
-    {"seed", "seed of the game's random source", &ConfigValues::seed},
+    {"seed", "seed of the game's random source [default: fresh, written to the log]", &ConfigValues::seed},
     {"headless", "run without a window on a simulated clock", &ConfigValues::headless},
     {"drive", "automation driver: JSON commands on stdin (implies headless)", &ConfigValues::drive},
-    {"http_timeout", "overall HTTP request timeout in seconds", &ConfigValues::httpTimeout},
+    {"http_timeout", "overall HTTP request timeout in seconds [default: 30]", &ConfigValues::httpTimeout},
     {"frames", "headless without the driver: frames to run before quitting", &ConfigValues::frames},
 }};
 
