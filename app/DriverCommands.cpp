@@ -2,8 +2,8 @@
 
 #include "app/Driver.h"
 #include "app/DriverTargets.h"
-#include "app/PlainFields.h"
 
+#include "engine/FieldsToJson.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,6 +28,8 @@ using Json = Driver::Json;
 struct Refusal : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+Json number(float value) { return engine::FieldsToJson::number(value); }
 
 const Json& requireKey(const Json& command, const char* key)
 {
@@ -87,7 +89,7 @@ engine::Element& requireUsableControl(engine::Runtime& runtime, const Json& comm
 
 Json colorJson(const engine::Color& color)
 {
-    return Json::array({jsonFloat(color.r), jsonFloat(color.g), jsonFloat(color.b), jsonFloat(color.a)});
+    return Json::array({number(color.r), number(color.g), number(color.b), number(color.a)});
 }
 
 Json elementState(const engine::Element& element)
@@ -108,7 +110,7 @@ Json elementState(const engine::Element& element)
     if (image) {
         state["sprite"] = image->sprite;
         state["color"] = colorJson(image->color);
-        state["fill"] = jsonFloat(image->fill);
+        state["fill"] = number(image->fill);
     } else if (text) {
         state["color"] = colorJson(text->color);
     }
@@ -120,7 +122,7 @@ Json prefValueJson(const platform::PrefValue& value)
     if (auto* number = std::get_if<std::int32_t>(&value))
         return {{"type", "int"}, {"value", *number}};
     if (auto* real = std::get_if<float>(&value))
-        return {{"type", "float"}, {"value", jsonFloat(*real)}};
+        return {{"type", "float"}, {"value", number(*real)}};
     return {{"type", "string"}, {"value", std::get<std::string>(value)}};
 }
 
@@ -181,7 +183,7 @@ void Driver::addEngineCommands()
         if (!component)
             throw Refusal("no component " + name + " in scene \"" + runtime.scene().name()
                           + "\" or the persistent elements");
-        return {{"ok", true}, {"fields", plainFieldsJson(*component)}};
+        return {{"ok", true}, {"fields", engine::FieldsToJson::of(*component, engine::FieldsToJson::Selection::PlainOnly)}};
     });
 
     addCommand("advance", [this, &runtime](const Json& command) -> Json {

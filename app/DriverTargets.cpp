@@ -1,6 +1,6 @@
 #include "app/DriverTargets.h"
 
-#include "app/PlainFields.h"
+#include "app/RefField.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
 
