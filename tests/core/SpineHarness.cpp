@@ -1,0 +1,183 @@
+#include "SpineHarness.h"
+
+#include "ads/AdsComponents.h"
+#include "core/CoreComponents.h"
+#include "core/Pref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "platform/ads/AdSdk.h"
+#include "shell/ShellComponents.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace spine_test {
+
+namespace {
+
+std::filesystem::path freshSceneFolder()
+{
+    static std::atomic<int> counter {0};
+    auto folder = std::filesystem::temp_directory_path()
+        / ("pillowick-spine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(folder / "shell");
+    std::filesystem::copy_file(std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes/shell/Overlay.json",
+        folder / "shell/Overlay.json", std::filesystem::copy_options::overwrite_existing);
+    auto write = [&](const std::string& name, const std::string& game) {
+        std::ofstream(folder / (name + ".json")) << R"({"name": ")" << name << R"(", "elements": [)" << game
+                                                 << R"({"include": "shell/Overlay"}]})";
+    };
+    write("Wheel", R"({"name": "Game", "components": [{"type": "ControllerTurnWheel", "amount": 40}]},)");
+    write("Slots", R"({"name": "Game", "components": [{"type": "ControllerSlotMachine", "amount": 25}]},)");
+    write("Knife", R"({"name": "Game", "components": [{"type": "ControllerKnifeHit", "amount": 40, "cost": 3}]},)");
+    write("NoGame", "");
+    return folder;
+}
+
+} // namespace
+
+platform::HttpResponse coinsAnswer(int coins, std::string extra)
+{
+    return platform::FakeHttpClient::json(R"({"error":"false","coins":)" + std::to_string(coins)
+        + R"(,"redeem":0,"user_id":"U42","reffer_code":"0","is_ban":"0","reward_old":"2023-12-12 12:12:12","review":"0")"
+        + extra + "}");
+}
+
+platform::HttpResponse accepted() { return platform::FakeHttpClient::json(R"({"error":"false"})"); }
+
+Harness::Harness(std::string deviceId, platform::HttpClient* client)
+    : device(std::move(deviceId)), scenes_(freshSceneFolder())
+{
+    log.setEchoToStderr(false);
+    settings.serverAddress = "https://game.test";
+    settings.passwordPrefix = "PreF";
+    settings.passwordSuffix = "SufX";
+    engine::registerEngineComponents(registry);
+    core::registerCoreComponents(registry);
+    ads::registerAdsComponents(registry);
+    shell::registerShellComponents(registry);
+    registry.add<WheelController>();
+    registry.add<SlotsController>();
+    registry.add<KnifeController>();
+    runtime_ = std::make_unique<engine::Runtime>(
+        engine::RuntimeServices {log, client ? *client : http, prefs, device, registry, sprites, audio, nullptr, scenes_, 1});
+    runtime_->provide<core::BuildSettings>(settings);
+    runtime_->provide<platform::AdSdk>(ads);
+}
+
+Harness::~Harness()
+{
+    runtime_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(scenes_, ignored);
+}
+
+core::Manager& Harness::manager()
+{
+    core::Manager* found = runtime_->scene().findComponent<core::Manager>();
+    if (!found)
+        throw std::runtime_error("the scene has no Manager");
+    return *found;
+}
+
+std::string Harness::text(std::string_view path)
+{
+    engine::Element* element = find(path);
+    auto* label = element ? element->get<engine::Text>() : nullptr;
+    return label ? label->text : "<no text at " + std::string(path) + ">";
+}
+
+void Harness::load(const std::string& name) { ASSERT_TRUE(runtime_->loadSceneNow(name)) << name; }
+
+void Harness::frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        runtime_->frame(1.0f / 60.0f);
+}
+
+void Harness::frames(int count, ModelServer& server)
+{
+    for (int i = 0; i < count; ++i) {
+        server.serve(http);
+        runtime_->frame(1.0f / 60.0f);
+    }
+}
+
+void ModelServer::serve(platform::FakeHttpClient& http)
+{
+    int atOnce = 0;
+    for (platform::RequestId id : http.heldIds()) {
+        for (const auto& recorded : http.requests()) {
+            if (recorded.id == id && (recorded.request.url.ends_with("getCoins.php") || recorded.request.url.ends_with("putCoins.php")))
+                ++atOnce;
+        }
+    }
+    balanceRequestsAtOnce = std::max(balanceRequestsAtOnce, atOnce);
+    for (platform::RequestId id : http.heldIds()) {
+        const platform::FakeHttpClient::Recorded* request = nullptr;
+        for (const auto& recorded : http.requests()) {
+            if (recorded.id == id)
+                request = &recorded;
+        }
+        if (!request)
+            continue;
+        const std::string& url = request->request.url;
+        if (url.ends_with("getCoins.php")) {
+            http.release(id, coinsAnswer(balance));
+        } else if (url.ends_with("putCoins.php")) {
+            int written = std::stoi(request->field("coins").value_or("0"));
+            if (loseNextPutAnswer) {
+                loseNextPutAnswer = false;
+                if (lostPutLands)
+                    balance = written;
+                http.release(id, platform::FakeHttpClient::transportFailure("connection reset"));
+            } else {
+                balance = written;
+                http.release(id, accepted());
+            }
+        } else if (url.ends_with("createDevice.php")) {
+            http.release(id, platform::FakeHttpClient::text("false"));
+        } else {
+            http.release(id, accepted());
+        }
+    }
+}
+
+bool Harness::framesUntil(const std::function<bool()>& done, double realSeconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        runtime_->http().waitForActivity(10);
+        runtime_->frame(1.0f / 60.0f);
+    }
+    return true;
+}
+
+bool Harness::tap(std::string_view path)
+{
+    engine::Element* element = find(path);
+    return element && runtime_->tap(*element);
+}
+
+void Harness::registerDevice()
+{
+    prefs.setInt(core::Pref::PREF_WHICH_LOGIN, 33);
+    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, "PreF23456789SufX");
+}
+
+int Harness::intField(std::string_view endpoint, std::string_view field, std::size_t index) const
+{
+    auto requests = http.requestsTo(endpoint);
+    if (index >= requests.size())
+        return -999999;
+    auto value = requests[index].field(field);
+    return value ? std::stoi(*value) : -999998;
+}
+
+} // namespace spine_test
