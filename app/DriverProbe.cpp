@@ -1,6 +1,8 @@
 #include "app/DriverProbe.h"
 
+#include "core/BuildSettings.h"
 #include "engine/Element.h"
+#include "engine/Runtime.h"
 #include "engine/ui/Text.h"
 
 #include <charconv>
@@ -23,6 +25,23 @@ void DriverProbe::add(std::string_view amount)
     showCounter();
 }
 
+void DriverProbe::ping()
+{
+    const core::BuildSettings* settings = runtime().service<core::BuildSettings>();
+    if (!settings) {
+        runtime().log().warning("DriverProbe.ping: no build settings provided");
+        return;
+    }
+    startRoutine(pingRoutine(settings->connectivityUrl));
+}
+
+engine::Routine DriverProbe::pingRoutine(std::string url)
+{
+    platform::HttpRequest request{platform::HttpRequest::Method::Get, std::move(url), {}};
+    platform::HttpResponse response = co_await engine::request(std::move(request));
+    pingStatus = response.transportOk ? static_cast<std::int32_t>(response.status) : -1;
+}
+
 void DriverProbe::showCounter()
 {
     if (engine::Text* text = counterText.get())
@@ -34,6 +53,7 @@ void DriverProbe::fields(engine::FieldVisitor& v)
     v.field("counter", counter);
     v.field("held", held);
     v.field("lastArgument", lastArgument);
+    v.field("pingStatus", pingStatus);
     v.field("counterText", counterText);
     v.field("hiddenPanel", hiddenPanel);
 }
@@ -44,6 +64,7 @@ void DriverProbe::operations(engine::Operations& ops)
     ops.addWithArgument("add", [this](std::string_view amount) { add(amount); });
     ops.add("hold", [this] { hold(); });
     ops.add("letGo", [this] { letGo(); });
+    ops.add("ping", [this] { ping(); });
 }
 
 } // namespace app

@@ -4,10 +4,12 @@
 #include "ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #ifndef PILLOWICK_BINARY
@@ -90,6 +92,45 @@ TEST_F(DriverProcessTest, EveryCommandAnswersExactlyOneLine)
     EXPECT_EQ(ask(child, {{"cmd", "scene"}})["frames"], 30);
     EXPECT_EQ(ask(child, {{"cmd", "quit"}})["ok"], true);
     EXPECT_EQ(child.readRest(), "") << "nothing but answers on standard output";
+    EXPECT_EQ(child.wait(), 0) << child.standardError();
+}
+
+// A loopback server whose connectivity check answers 204 after a delay, on a thread of its own.
+class SlowPingServer {
+public:
+    explicit SlowPingServer(std::chrono::milliseconds delay)
+    {
+        server_.Get("/ping", [delay](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(delay);
+            response.status = 204;
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~SlowPingServer()
+    {
+        server_.stop();
+        thread_.join();
+    }
+    [[nodiscard]] std::string pingUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/ping"; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(DriverProcessTest, SettleWaitsForARealRequestWithoutGameTime)
+{
+    SlowPingServer server(std::chrono::milliseconds(800));
+    ChildProcess child(PILLOWICK_BINARY, driveArguments({"--connectivity-url", server.pingUrl()}));
+    EXPECT_EQ(ask(child, {{"cmd", "load"}, {"scene", "TestScene"}})["ok"], true);
+    EXPECT_EQ(ask(child, {{"cmd", "tap"}, {"target", "DriverProbe.ping"}})["ok"], true);
+    EXPECT_EQ(ask(child, {{"cmd", "settle"}, {"timeout", 0.05}}), (json{{"ok", false}, {"error", "timeout"}}));
+    EXPECT_EQ(ask(child, {{"cmd", "settle"}, {"timeout", 20}})["ok"], true);
+    EXPECT_EQ(ask(child, {{"cmd", "fields"}, {"component", "DriverProbe"}})["fields"]["pingStatus"], 204);
+    EXPECT_EQ(ask(child, {{"cmd", "scene"}})["frames"], 0);
+    EXPECT_EQ(ask(child, {{"cmd", "quit"}})["ok"], true);
     EXPECT_EQ(child.wait(), 0) << child.standardError();
 }
 

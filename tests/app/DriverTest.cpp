@@ -234,7 +234,7 @@ TEST_F(DriverTest, DeviceReportsWhatTheGameAskedOfIt)
 TEST_F(DriverTest, FieldsListPlainValuesOnly)
 {
     json fields = harness.send(R"({"cmd":"fields","component":"DriverProbe"})")["fields"];
-    EXPECT_EQ(fields, (json{{"counter", 0}, {"held", false}, {"lastArgument", ""}}));
+    EXPECT_EQ(fields, (json{{"counter", 0}, {"held", false}, {"lastArgument", ""}, {"pingStatus", 0}}));
     json image = harness.send(R"({"cmd":"fields","component":"Image"})")["fields"];
     EXPECT_TRUE(image.contains("sprite"));
     EXPECT_EQ(harness.send(R"({"cmd":"fields","component":"Nobody"})")["ok"], false);
