@@ -1,0 +1,149 @@
+// One full turn of each game, claimed and then doubled through a rewarded ad, played through the
+// automation driver against the reference server on loopback; at the end the server holds the
+// balance the game shows.
+
+#include "DriverSession.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+#include <unistd.h>
+
+namespace games_test {
+namespace {
+
+using nlohmann::json;
+constexpr const char* kDevice = "0123456789abcdef";
+
+class DriveTurnsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("pillowick-drive-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "data");
+        server = std::make_unique<ChildProcess>(
+            PILLOWICK_SERVER_BINARY,
+            std::vector<std::string>{"serve", "--db", (folder / "server.db").string(), "--host", "127.0.0.1", "--port", "0"},
+            folder / "server.err");
+        ASSERT_TRUE(server->started());
+        auto first = server->readLine(std::chrono::seconds(15));
+        ASSERT_TRUE(first) << "the server did not say where it listens";
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(*first, match, std::regex("listening on (http://[^ ]+)"))) << *first;
+        url = match[1];
+        game = std::make_unique<DriverSession>(
+            PILLOWICK_GAME_BINARY,
+            std::vector<std::string>{"--headless", "--drive", "--server-url", url, "--connectivity-url", url + "/ping",
+                                     "--data-dir", (folder / "data").string(), "--device-id", kDevice, "--seed", "7"},
+            folder / "game.err");
+        ASSERT_TRUE(game->started());
+    }
+
+    void TearDown() override
+    {
+        if (game)
+            game->quit();
+        if (server)
+            server->stop();
+        std::error_code ignored;
+        if (!HasFailure())
+            std::filesystem::remove_all(folder, ignored);
+    }
+
+    json run(const json& command)
+    {
+        json answer = game->send(command);
+        EXPECT_EQ(answer.value("ok", false), true) << command.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    void advance(double seconds) { run({{"cmd", "advance"}, {"seconds", seconds}}); }
+    void settle() { run({{"cmd", "settle"}, {"timeout", 10}}); }
+    void tap(const std::string& target) { run({{"cmd", "tap"}, {"target", target}}); }
+    json get(const std::string& target) { return run({{"cmd", "get"}, {"target", target}}); }
+    // Lets the server exchanges finish and the balance label count up.
+    void syncAndCount()
+    {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            advance(0.6);
+        }
+    }
+    int shownBalance() { return std::stoi(get("Manager.totalGoldText").value("text", "-1")); }
+    std::string sceneName() { return run({{"cmd", "scene"}}).value("name", ""); }
+
+    // The server's balance of the test device, from its operator command line.
+    int serverBalance()
+    {
+        ChildProcess admin(PILLOWICK_SERVER_BINARY,
+                           {"admin", "--db", (folder / "server.db").string(), "account", kDevice}, folder / "admin.err");
+        std::string text;
+        while (auto line = admin.readLine(std::chrono::seconds(10)))
+            text += *line;
+        json account = json::parse(text, nullptr, false);
+        if (account.is_discarded() || !account.contains("coins"))
+            return -1;
+        const json& coins = account["coins"];
+        return coins.is_string() ? std::stoi(coins.get<std::string>()) : coins.get<int>();
+    }
+
+    // Plays turns until one shows the reward popup; returns the amount it shows.
+    int playUntilPopup(const std::string& controller, double turnSeconds, int attempts)
+    {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            tap("myYodo.playInterstitial");
+            advance(turnSeconds);
+            if (get(controller + ".popupPanel").value("active", false))
+                return std::stoi(get(controller + ".rewardTextPopup").value("text", "-1"));
+        }
+        ADD_FAILURE() << "no winning turn in " << attempts << " turns";
+        return 0;
+    }
+
+    // One turn claimed, one doubled; the shown balance follows and the server holds it.
+    void claimAndDouble(const std::string& controller, double turnSeconds, int attempts)
+    {
+        syncAndCount();
+        int balance = shownBalance();
+        ASSERT_GE(balance, 0);
+        EXPECT_EQ(serverBalance(), balance);
+
+        int single = playUntilPopup(controller, turnSeconds, attempts);
+        ASSERT_GT(single, 0);
+        tap("Manager.claimRewardGeneral");
+        syncAndCount();
+        EXPECT_FALSE(get(controller + ".popupPanel").value("active", true));
+        EXPECT_EQ(shownBalance(), balance + single);
+        balance += single;
+
+        int doubled = playUntilPopup(controller, turnSeconds, attempts);
+        ASSERT_GT(doubled, 0);
+        tap("myYodo.playVideo");
+        advance(0.2);
+        syncAndCount();
+        EXPECT_FALSE(get(controller + ".popupPanel").value("active", true));
+        EXPECT_EQ(shownBalance(), balance + 2 * doubled);
+        balance += 2 * doubled;
+        EXPECT_EQ(serverBalance(), balance) << "the server holds the balance the game shows";
+    }
+
+    std::filesystem::path folder;
+    std::string url;
+    std::unique_ptr<ChildProcess> server;
+    std::unique_ptr<DriverSession> game;
+};
+
+TEST_F(DriveTurnsTest, WheelThenSlotsClaimedAndDoubledEndOnTheServersBalance)
+{
+    run({{"cmd", "ads"}, {"interstitial_loaded", true}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5); // the start-up scene forwards to the last chosen game, on a fresh install the wheel
+    ASSERT_EQ(sceneName(), "TurnWheel");
+    claimAndDouble("ControllerTurnWheel", 5.6, 1);
+
+    tap("SceneController.click_purple_slot_machine");
+    advance(0.5);
+    ASSERT_EQ(sceneName(), "SlotMachine");
+    claimAndDouble("ControllerSlotMachine", 4.8, 40);
+}
+
+} // namespace
+} // namespace games_test
