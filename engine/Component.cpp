@@ -45,6 +45,8 @@ void Component::refreshEnabled()
     bool shouldBeEnabled = awoken_ && enabled_ && element_->activeInHierarchy() && !destroyNotified_;
     if (shouldBeEnabled && !enabledNotified_) {
         enabledNotified_ = true;
+        if (!started_)
+            runtime().startsPending_ = true;
         onEnable();
     } else if (!shouldBeEnabled && enabledNotified_) {
         enabledNotified_ = false;

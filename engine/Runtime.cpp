@@ -117,6 +117,10 @@ void Runtime::frame(float deltaTime)
 
 void Runtime::startComponents()
 {
+    // Most frames start nothing: the walk runs only after some component was enabled unstarted.
+    if (!startsPending_)
+        return;
+    startsPending_ = false;
     starting_.clear();
     RuntimeWalk::activeComponents(*this, [&](Component& component) {
         if (!RuntimeWalk::started(component))
@@ -251,8 +255,10 @@ void Runtime::processInput()
         if (!pressed)
             continue;
         bool inside = control == pressed;
-        if (Button* button = interactableButton(*pressed))
-            button->handleRelease(inside);
+        // A button that stopped taking taps while held is still let go (no click), so a hold-to-move
+        // control stops.
+        if (auto* button = pressed->get<Button>())
+            button->handleRelease(inside && interactableButton(*pressed));
         if (auto* field = pressed->get<InputField>(); field && inside && field->isActiveAndEnabled() && field->interactable)
             focusedControl_ = pressed;
     }

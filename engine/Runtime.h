@@ -128,6 +128,7 @@ public:
     void pumpRequests();
 
 private:
+    friend class Component;
     struct PointerEvent {
         bool down = false;
         Vec2 screenPoint;
@@ -152,6 +153,7 @@ private:
     Ref<Element> pressedControl_;
     Ref<Element> focusedControl_;
     std::vector<Component*> starting_; // reused by the start pass
+    bool startsPending_ = false;       // some component was enabled and has not started yet
     int busy_ = 0; // > 0 while game code runs: loadSceneNow then waits for the frame's end
 };
 
