@@ -100,6 +100,8 @@ public:
     ~Harness();
 
     [[nodiscard]] engine::Runtime& runtime() { return *runtime_; }
+    // Ends the run now (for services the test owns that must outlive the runtime).
+    void shutdown() { runtime_.reset(); }
     [[nodiscard]] core::Manager& manager();
     [[nodiscard]] engine::Element* find(std::string_view path) { return runtime_->scene().find(path); }
     [[nodiscard]] std::string text(std::string_view path);
