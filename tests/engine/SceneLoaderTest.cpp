@@ -93,6 +93,17 @@ private:
     }
 };
 
+// Calls loadSceneNow from inside the frame, where it must not pull the scene out from under itself.
+class Switcher final : public Component {
+    PILLOWICK_COMPONENT(Switcher)
+public:
+    void update() override
+    {
+        if (runtime().loadSceneNow("Other"))
+            journal->lines.push_back("still in " + runtime().scene().name());
+    }
+};
+
 constexpr const char* kMainScene = R"({
   // comments are allowed in scene data
   "name": "Main",
@@ -216,6 +227,17 @@ TEST_F(SceneLoading, ASceneChangeDestroysTheOldComponentsAndEndsTheirRoutines)
     EXPECT_FALSE(old);
     EXPECT_EQ(record.lines, (std::vector<std::string>{"Holder onDestroy", "routine unwound"}));
     EXPECT_EQ(test.runtime->scheduler().waitingRoutines(), 0u);
+}
+
+TEST_F(SceneLoading, LoadSceneNowFromGameCodeWaitsForTheEndOfTheFrame)
+{
+    test.root().createChild("Switch").add<Switcher>();
+
+    test.frames(1);
+
+    EXPECT_EQ(record.lines, (std::vector<std::string>{"still in "}));
+    EXPECT_EQ(test.runtime->scene().name(), "Other");
+    EXPECT_TRUE(test.log.contains("use loadScene"));
 }
 
 TEST_F(SceneLoading, MistakesInTheDataAreWarningsNamingWhereTheyAre)
