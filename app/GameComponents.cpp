@@ -2,6 +2,8 @@
 
 #include "app/GameHooks.h"
 
+#include "ads/AdsComponents.h"
+#include "core/CoreComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "games/slots/SlotComponents.h"
 #include "games/wheel/WheelComponents.h"
@@ -13,6 +15,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
 {
     (void)registry;
     shell::registerShellComponents(registry); FortuneWheel::registerComponents(registry); SlotMachine::registerComponents(registry);
+    core::registerCoreComponents(registry); ads::registerAdsComponents(registry);
 }
 
 } // namespace app

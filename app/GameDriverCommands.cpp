@@ -4,6 +4,7 @@
 #include "app/Driver.h"
 #include "app/GameHooks.h"
 
+#include "ads/AdsDriverCommand.h"
 #include "engine/Runtime.h"
 
 namespace app {
@@ -12,6 +13,7 @@ void registerGameDriverCommands(Driver& driver, engine::Runtime& runtime)
 {
     (void)driver;
     (void)runtime;
+    driver.addCommand("ads", [&runtime](const Driver::Json& command) { return ads::driveAds(runtime, command); });
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 
 #include "core/BuildSettings.h"
 #include "engine/Runtime.h"
+#include "platform/ads/SimulatedAdSdk.h"
 
 namespace app {
 
@@ -15,6 +16,7 @@ void registerGameServices(ServiceKeeper& keeper, engine::Runtime& runtime, const
     (void)runtime;
     (void)settings;
     (void)mode;
+    runtime.provide<platform::AdSdk>(keeper.make<platform::SimulatedAdSdk>(runtime, mode == RunMode::Headless ? platform::SimulatedAdSdk::Presentation::Automatic : platform::SimulatedAdSdk::Presentation::Player));
 }
 
 } // namespace app

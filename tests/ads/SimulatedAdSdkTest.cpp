@@ -166,3 +166,41 @@ TEST(SimulatedAdSdk, HeadlessRewardedAdDoublesAClaimThroughPlayYodo)
 }
 
 } // namespace
+
+#include "ads/AdsDriverCommand.h"
+
+namespace {
+
+TEST(AdsDriverCommand, SetsAnySubsetAndRefusesMistypedValuesWithoutChanges)
+{
+    Harness h;
+    SimulatedAdSdk sdk(h.runtime(), SimulatedAdSdk::Presentation::Automatic);
+    h.runtime().provide<platform::AdSdk>(sdk);
+    auto answer = ads::driveAds(h.runtime(), {{"cmd", "ads"}});
+    EXPECT_EQ(answer["interstitial_loaded"], true);
+    EXPECT_EQ(answer["rewarded_loaded"], true);
+    EXPECT_EQ(answer["rewarded_outcome"], "earned");
+    EXPECT_EQ(answer["shown"]["rewarded"], 0);
+
+    answer = ads::driveAds(h.runtime(), {{"cmd", "ads"}, {"rewarded_loaded", false}, {"rewarded_outcome", "closed"}});
+    EXPECT_EQ(answer["ok"], true);
+    EXPECT_EQ(answer["rewarded_loaded"], false);
+    EXPECT_EQ(answer["interstitial_loaded"], true);
+    EXPECT_EQ(answer["rewarded_outcome"], "closed");
+
+    for (const nlohmann::json& bad : {nlohmann::json {{"interstitial_loaded", false}, {"rewarded_outcome", "maybe"}},
+             nlohmann::json {{"interstitial_loaded", false}, {"rewarded_loaded", 1}}}) {
+        answer = ads::driveAds(h.runtime(), bad);
+        EXPECT_EQ(answer["ok"], false);
+        EXPECT_TRUE(sdk.isInterstitialLoaded());
+    }
+    h.shutdown();
+}
+
+TEST(AdsDriverCommand, IsRefusedWithoutTheSimulatedSdk)
+{
+    Harness h; // provides the scripted fake
+    EXPECT_EQ(ads::driveAds(h.runtime(), {{"cmd", "ads"}})["ok"], false);
+}
+
+} // namespace

@@ -339,3 +339,57 @@ TEST(Manager, ShortDeviceIdBuildsNoPasswordAndSaysHowToFixIt)
 }
 
 } // namespace
+
+#include "engine/ui/AudioSource.h"
+
+namespace {
+
+// The claim's button click and coin spill, and the game's music, through the shell's real players.
+struct PlayersFixture : ::testing::Test {
+    void enter(int music)
+    {
+        h.prefs.setInt("music", music);
+        serverHolds(h, 1000);
+        h.load("WheelWithPlayers");
+        h.frames(2);
+    }
+    engine::AudioSource& source(std::string_view path)
+    {
+        engine::Element* element = h.find(path);
+        if (!element || !element->get<engine::AudioSource>())
+            throw std::runtime_error("no audio source at " + std::string(path));
+        return *element->get<engine::AudioSource>();
+    }
+    std::size_t played(std::string_view path) { return source(path).playedClips().size(); }
+    bool shown(std::string_view path) { return h.find(path) && h.find(path)->activeSelf(); }
+
+    Harness h;
+};
+
+TEST_F(PlayersFixture, WithSoundOffAClaimShowsTheCoinSpillSilently)
+{
+    enter(0);
+    h.manager().claimRewardGeneral();
+    EXPECT_TRUE(shown("Effects/CoinsTop"));
+    EXPECT_TRUE(shown("Effects/CoinsBottom"));
+    EXPECT_EQ(played("Effects/Audio/CoinSpill"), 0u);
+    EXPECT_EQ(played("Sound/Button"), 0u);
+    EXPECT_FALSE(source("MainSong/Wheel").isPlaying());
+    h.seconds(1);
+    EXPECT_EQ(played("Effects/Audio/CoinWin"), 0u);
+}
+
+TEST_F(PlayersFixture, WithSoundOnAClaimClicksAndSpillsAndTheGamesTrackPlays)
+{
+    enter(1);
+    EXPECT_TRUE(source("MainSong/Wheel").isPlaying());
+    EXPECT_FALSE(source("MainSong/SlotMachine").isPlaying());
+    h.manager().claimRewardGeneral();
+    EXPECT_EQ(played("Sound/Button"), 1u);
+    EXPECT_EQ(played("Effects/Audio/CoinSpill"), 1u);
+    h.manager().claimRewardDoubleGeneral();
+    EXPECT_EQ(played("Sound/Button"), 1u); // the doubled claim plays no click
+    EXPECT_EQ(played("Effects/Audio/CoinSpill"), 2u);
+}
+
+} // namespace

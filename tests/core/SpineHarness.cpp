@@ -25,8 +25,10 @@ std::filesystem::path freshSceneFolder()
     auto folder = std::filesystem::temp_directory_path()
         / ("pillowick-spine-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(folder / "shell");
-    std::filesystem::copy_file(std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes/shell/Overlay.json",
-        folder / "shell/Overlay.json", std::filesystem::copy_options::overwrite_existing);
+    for (const char* part : {"Overlay", "Players"}) {
+        std::filesystem::copy_file(std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes/shell" / (std::string(part) + ".json"),
+            folder / "shell" / (std::string(part) + ".json"), std::filesystem::copy_options::overwrite_existing);
+    }
     auto write = [&](const std::string& name, const std::string& game) {
         std::ofstream(folder / (name + ".json")) << R"({"name": ")" << name << R"(", "elements": [)" << game
                                                  << R"({"include": "shell/Overlay"}]})";
@@ -35,6 +37,8 @@ std::filesystem::path freshSceneFolder()
     write("Slots", R"({"name": "Game", "components": [{"type": "ControllerSlotMachine", "amount": 25}]},)");
     write("Knife", R"({"name": "Game", "components": [{"type": "ControllerKnifeHit", "amount": 40, "cost": 3}]},)");
     write("NoGame", "");
+    write("WheelWithPlayers",
+        R"({"name": "Game", "components": [{"type": "ControllerTurnWheel", "amount": 40}]}, {"include": "shell/Players"},)");
     return folder;
 }
 
@@ -60,6 +64,7 @@ Harness::Harness(std::string deviceId, platform::HttpClient* client)
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
     shell::registerShellComponents(registry);
+    shell::registerShellAssets(sprites, audio);
     registry.add<WheelController>();
     registry.add<SlotsController>();
     registry.add<KnifeController>();

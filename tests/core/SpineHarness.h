@@ -7,6 +7,7 @@
 //   "Slots"   game id 2, pays 25
 //   "Knife"   game id 4, costs 3 and sends the cost to the server, pays 40
 //   "NoGame"  the overlay only (WHICH_GAME stays 1, no controller)
+//   "WheelWithPlayers"  "Wheel" with the shell's music, sound and effects players
 
 #include "core/BuildSettings.h"
 #include "core/Manager.h"
@@ -103,7 +104,12 @@ public:
     // Ends the run now (for services the test owns that must outlive the runtime).
     void shutdown() { runtime_.reset(); }
     [[nodiscard]] core::Manager& manager();
-    [[nodiscard]] engine::Element* find(std::string_view path) { return runtime_->scene().find(path); }
+    // An element of the scene, else among the persistent elements; null when neither has it.
+    [[nodiscard]] engine::Element* find(std::string_view path)
+    {
+        engine::Element* found = runtime_->scene().find(path);
+        return found ? found : runtime_->persistentScene().find(path);
+    }
     [[nodiscard]] std::string text(std::string_view path);
 
     // Loads a scene now, between frames (the start of a run, or the driver's `load`).
