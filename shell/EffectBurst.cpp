@@ -25,6 +25,7 @@ void EffectBurst::fields(engine::FieldVisitor& v)
     v.field("lifetime", lifetime);
     v.field("popIcon", popIcon);
     v.field("popScale", popScale);
+    v.field("popLifetime", popLifetime);
 }
 
 void EffectBurst::onEnable()
@@ -51,15 +52,17 @@ void EffectBurst::posePopIcon()
 {
     if (!popIcon)
         return;
-    // Grow past full size in the first 0.25 s, settle, then fade over the last 40 %.
+    // Grow past full size in the first 0.25 s, settle, then fade over the last 40 % of popLifetime.
     float grow = std::clamp(elapsed_ / 0.25f, 0.0f, 1.0f);
     float overshoot = grow < 1 ? grow * 1.25f : 1.25f - 0.25f * std::clamp((elapsed_ - 0.25f) / 0.15f, 0.0f, 1.0f);
     float scale = std::max(0.05f, overshoot) * popScale;
     popIcon->setLocalScale({scale, scale});
-    float fadeStart = lifetime * 0.6f;
-    float alpha = 1 - std::clamp((elapsed_ - fadeStart) / std::max(lifetime - fadeStart, 0.01f), 0.0f, 1.0f);
-    if (auto* image = popIcon->get<engine::Image>())
-        image->color.a = alpha;
+    float fadeStart = popLifetime * 0.6f;
+    float alpha = 1 - std::clamp((elapsed_ - fadeStart) / std::max(popLifetime - fadeStart, 0.01f), 0.0f, 1.0f);
+    forEachInSubtree(*popIcon, [alpha](engine::Element& e) {
+        if (auto* image = e.get<engine::Image>())
+            image->color.a = alpha;
+    });
 }
 
 } // namespace shell

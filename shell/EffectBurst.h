@@ -14,9 +14,11 @@ class EffectBurst final : public engine::Component {
     PILLOWICK_COMPONENT(EffectBurst)
 public:
     float lifetime = 1.6f;
-    // An image element that pops in (scale overshoot) and fades out with the burst; may be null.
+    // An element that pops in (scale overshoot) and fades out, with every image below it, by
+    // `popLifetime` seconds, so it does not hide what shows up next (the reward popup); may be null.
     engine::Ref<engine::Element> popIcon;
     float popScale = 1;
+    float popLifetime = 0.8f;
 
     [[nodiscard]] float elapsed() const { return elapsed_; }
 
