@@ -51,6 +51,8 @@ engine::Routine Column::RotateRoutine()
 {
     columnStopped = false;
     timeInternal = 0.1f;
+    if (motionBlur)
+        motionBlur->setActive(true);
     ControllerSlotMachine* controller = ControllerSlotMachine::ins();
     auto typeCount = static_cast<std::int32_t>(controller ? controller->SlotTypes.size() : 7);
     if (controller && controller->NextSlotSelected()) {
@@ -72,6 +74,8 @@ engine::Routine Column::RotateRoutine()
     // Nearest row, ties to even.
     currentSlot = static_cast<std::int32_t>(std::nearbyint(-(strip.localPosition().y / yValuePerRow)));
     columnStopped = true;
+    if (motionBlur)
+        motionBlur->setActive(false);
 }
 
 void Column::fields(engine::FieldVisitor& v)
@@ -81,6 +85,7 @@ void Column::fields(engine::FieldVisitor& v)
     v.field("minShiftCount", minShiftCount);
     v.field("maxShiftCount", maxShiftCount);
     v.field("wrapImages", wrapImages);
+    v.field("motionBlur", motionBlur);
     // Run-time state, for the driver and the tests to read.
     v.field("cellCount", cellCount);
     v.field("randomValue", randomValue);

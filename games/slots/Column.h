@@ -5,6 +5,7 @@
 // one full cycle less the distance; an unsteered turn makes a random number of steps.
 
 #include "engine/Component.h"
+#include "engine/Element.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,8 @@ public:
     // Copies of the first and last symbols placed beyond the ends of the strip (above row 6 and below
     // row 0), so the window never shows a gap at the wrap; may be empty.
     std::vector<engine::Ref<engine::Image>> wrapImages;
+    // Shown while the reel turns (speed streaks over the window); may be null.
+    engine::Ref<engine::Element> motionBlur;
 
     // Run-time state.
     std::int32_t cellCount = 0;

@@ -75,6 +75,7 @@ void registerShellSprites(engine::SpriteLibrary& sprites)
     sprites.define("slots/backdrop", slotBackdrop);
     sprites.define("slots/reel_back", slotReelBack);
     sprites.define("slots/window_shade", slotWindowShade);
+    sprites.define("slots/reel_blur", slotReelBlur);
     sprites.define("slots/cabinet", slotCabinet);
     sprites.define("slots/marquee", slotMarquee);
     sprites.define("slots/marquee_glow", slotMarqueeGlow);

@@ -124,6 +124,26 @@ Bitmap slotWindowShade()
     return art;
 }
 
+Bitmap slotReelBlur()
+{
+    auto w = static_cast<int>(kReelWindowWidth);
+    auto h = static_cast<int>(kReelWindowHeight);
+    Bitmap art = Painter::canvas(w, h);
+    Painter painter(art);
+    auto fw = static_cast<float>(w);
+    auto fh = static_cast<float>(h);
+    painter.fillRect({0, 0, fw, fh}, Color{1, 1, 1, 0.45f});
+    const std::array<std::uint32_t, 6> colours{0xff2d55, 0x2fd36b, 0x2f8cff, 0xb44dff, 0xffb703, 0x3fb653};
+    for (int i = 0; i < 9; ++i) {
+        float x = 18 + static_cast<float>((i * 37) % 120);
+        float width = 5.0f + static_cast<float>((i * 7) % 9);
+        Color colour = hex(colours[static_cast<std::size_t>(i) % colours.size()], 0.55f);
+        painter.fillRoundedRect({x, 0, width, fh}, width / 2,
+                                verticalStops(0, fh, {{0, withAlpha(colour, 0)}, {0.3f, colour}, {0.7f, colour}, {1, withAlpha(colour, 0)}}));
+    }
+    return art;
+}
+
 Bitmap slotCabinet()
 {
     auto w = static_cast<int>(kCabinetWidth);

@@ -19,6 +19,8 @@ inline constexpr float kReelWindowHeight = 236;
 [[nodiscard]] engine::Bitmap slotBackdrop();
 [[nodiscard]] engine::Bitmap slotReelBack();
 [[nodiscard]] engine::Bitmap slotWindowShade();
+// Speed streaks laid over a reel while it turns.
+[[nodiscard]] engine::Bitmap slotReelBlur();
 [[nodiscard]] engine::Bitmap slotCabinet();
 [[nodiscard]] engine::Bitmap slotMarquee();
 [[nodiscard]] engine::Bitmap slotMarqueeGlow();
