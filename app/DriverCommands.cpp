@@ -248,8 +248,9 @@ void Driver::addEngineCommands()
 
     addCommand("prefs", [&runtime](const Json&) -> Json {
         Json prefs = Json::object();
+        // The device password is built from the secret prefix and suffix: its value is never shown.
         for (const auto& [key, value] : runtime.prefs().all())
-            prefs[key] = prefValueJson(value);
+            prefs[key] = key == "device_pass" ? Json{{"type", "string"}, {"value", "(hidden)"}} : prefValueJson(value);
         return {{"ok", true}, {"prefs", std::move(prefs)}};
     });
 

@@ -181,11 +181,13 @@ TEST_F(DriverProcessTest, SecretsNeverReachAnyOutput)
     {
         ChildProcess child(PILLOWICK_BINARY,
             driveArguments({"--password-prefix", prefix, "--password-suffix", suffix}));
-        // `prefs` is left out on purpose: it shows stored values, and the stored device password is
-        // built from the prefix and suffix once the balance manager runs.
+        // A game scene's balance manager builds the device password from the prefix and suffix and
+        // stores it: `prefs` must not show it.
         for (const json& command : std::vector<json>{{{"cmd", "scene"}}, {{"cmd", "load"}, {"scene", "TestScene"}},
                  {{"cmd", "advance"}, {"seconds", 3}}, {{"cmd", "settle"}, {"timeout", 5}}, {{"cmd", "log"}},
-                 {{"cmd", "fields"}, {"component", "DriverProbe"}}, {{"cmd", "device"}}, {{"cmd", "quit"}}})
+                 {{"cmd", "fields"}, {"component", "DriverProbe"}}, {{"cmd", "load"}, {"scene", "TurnWheel"}},
+                 {{"cmd", "advance"}, {"seconds", 1}}, {{"cmd", "prefs"}}, {{"cmd", "fields"}, {"component", "Manager"}},
+                 {{"cmd", "device"}}, {{"cmd", "quit"}}})
             everything += ask(child, command).dump() + "\n";
         everything += child.readRest();
         EXPECT_EQ(child.wait(), 0);
@@ -206,6 +208,8 @@ TEST_F(DriverProcessTest, SecretsNeverReachAnyOutput)
         EXPECT_EQ(help.wait(), 0);
         everything += text + help.standardError();
     }
+    EXPECT_NE(everything.find("\"device_pass\":{\"type\":\"string\",\"value\":\"(hidden)\"}"), std::string::npos)
+        << everything;
     EXPECT_EQ(everything.find(prefix), std::string::npos) << everything;
     EXPECT_EQ(everything.find(suffix), std::string::npos) << everything;
 }
