@@ -70,7 +70,7 @@ Refusal AccountStore::setCoins(std::int64_t accountId, std::int64_t coins) {
     return Refusal::BalanceOutOfRange;
   }
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   if (const Refusal refusal = changeRefusal(*connection, accountId); refusal != Refusal::None) {
     return refusal;
   }
@@ -85,7 +85,7 @@ Refusal AccountStore::setCoins(std::int64_t accountId, std::int64_t coins) {
 
 HourlyClaim AccountStore::claimHourlyReward(std::int64_t accountId) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   auto statement =
       connection->prepare("SELECT banned, last_hourly_reward FROM accounts WHERE id = ?1");
   statement.bind(1, accountId);
@@ -111,7 +111,7 @@ HourlyClaim AccountStore::claimHourlyReward(std::int64_t accountId) {
 
 Refusal AccountStore::recordReview(std::int64_t accountId, std::int64_t coins) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   if (const Refusal refusal = changeRefusal(*connection, accountId); refusal != Refusal::None) {
     return refusal;
   }
@@ -132,7 +132,7 @@ Refusal AccountStore::recordReview(std::int64_t accountId, std::int64_t coins) {
 
 Refusal AccountStore::giveFriendGift(std::int64_t senderAccountId, std::string_view friendUserId) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   if (const Refusal refusal = changeRefusal(*connection, senderAccountId);
       refusal != Refusal::None) {
     return refusal;
@@ -176,7 +176,7 @@ Refusal AccountStore::giveFriendGift(std::int64_t senderAccountId, std::string_v
 
 bool AccountStore::setBanned(std::string_view deviceId, bool banned) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   connection->prepare("UPDATE accounts SET banned = ?2, updated_at = ?3 WHERE device_id = ?1")
       .bind(1, deviceId)
       .bind(2, banned ? 1 : 0)

@@ -17,8 +17,8 @@ namespace {
 
 using AdminAction = std::function<int(AdminConsole&)>;
 
-std::string settingsHelp() {
-  std::string help = "Sets a remote setting; a running server serves it from its next answer.\n";
+std::string settingsList() {
+  std::string help = "Settings:\n";
   for (const auto& definition : RemoteSettings::definitions()) {
     help += "  " + std::string(definition.name) + " (default " +
             std::string(definition.defaultValue) + "): " + std::string(definition.meaning) + "\n";
@@ -66,10 +66,11 @@ void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& actio
   admin->fallthrough();
 
   auto setting = std::make_shared<std::pair<std::string, std::string>>();
-  auto* set = admin->add_subcommand("set", settingsHelp());
+  auto* set = admin->add_subcommand(
+      "set", "Sets a remote setting; a running server serves it from its next answer.");
+  set->footer(settingsList());
   set->add_option("NAME", setting->first, "Setting name")->required();
-  set->add_option("VALUE", setting->second, "New value (put -- before a negative value)")
-      ->required();
+  set->add_option("VALUE", setting->second, "New value")->required();
   set->callback([&action, setting] {
     action = [setting](AdminConsole& console) {
       return console.setSetting(setting->first, setting->second);

@@ -28,6 +28,8 @@ class ConnectionPool {
 
     SqliteConnection& operator*() { return *connection_; }
     SqliteConnection* operator->() { return connection_.get(); }
+    // Held by every write transaction of this pool (see SqliteTransaction).
+    [[nodiscard]] std::mutex& writers() { return pool_->writers_; }
 
    private:
     ConnectionPool* pool_;
@@ -44,6 +46,7 @@ class ConnectionPool {
   const std::filesystem::path file_;
   const std::size_t capacity_;
   std::mutex mutex_;
+  std::mutex writers_;
   std::condition_variable returned_;
   std::vector<std::unique_ptr<SqliteConnection>> idle_;
   std::size_t opened_ = 0;

@@ -25,7 +25,7 @@ Registration DeviceRegistry::registerDevice(std::string_view deviceId, std::stri
   const std::string passwordHash = hasher_.hash(password);
   {
     auto connection = pool_.lease();
-    SqliteTransaction transaction(*connection);
+    SqliteTransaction transaction(connection);
     // Another request may have registered the same device meanwhile.
     existing = lookup(*connection, deviceId);
     if (!existing) {

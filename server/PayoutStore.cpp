@@ -31,7 +31,7 @@ Refusal PayoutStore::request(std::int64_t accountId, const PayoutRequest& payout
   const auto coins = static_cast<std::int64_t>(coinsNeeded);
 
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   auto account = connection->prepare("SELECT coins, redeem, banned FROM accounts WHERE id = ?1");
   account.bind(1, accountId);
   if (!account.step()) {
@@ -106,7 +106,7 @@ PayoutDecision PayoutStore::refuse(std::int64_t payoutId) { return decide(payout
 
 PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   auto payout = connection->prepare(
       "SELECT p.state, p.coins, a.id, a.coins FROM payouts p JOIN accounts a "
       "ON a.id = p.account_id WHERE p.id = ?1");

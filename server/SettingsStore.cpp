@@ -21,7 +21,7 @@ RemoteSettings SettingsStore::read() {
 
 void SettingsStore::write(std::string_view name, std::string_view canonicalValue) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(*connection);
+  SqliteTransaction transaction(connection);
   connection
       ->prepare(
           "INSERT INTO settings (name, value) VALUES (?1, ?2) "

@@ -10,10 +10,23 @@
 namespace pillowick::server {
 
 namespace {
+
 constexpr int kBusyTimeoutMilliseconds = 5000;
+
+// Without allocation statistics SQLite takes no process-wide lock on every allocation. This only
+// works before SQLite is first used, which is why it runs from here; later it changes nothing.
+void configureSqliteOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  static_cast<void>(configured);
 }
 
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
+  configureSqliteOnce();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   const int result = sqlite3_open_v2(file.c_str(), &database_, flags, nullptr);
   if (result != SQLITE_OK) {
@@ -28,17 +41,11 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
   execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close(database_); }
-
-SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
-    : database_(std::exchange(other.database_, nullptr)) {}
-
-SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept {
-  if (this != &other) {
-    sqlite3_close(database_);
-    database_ = std::exchange(other.database_, nullptr);
+SqliteConnection::~SqliteConnection() {
+  for (auto& [statement, sql] : sqlOf_) {
+    sqlite3_finalize(statement);
   }
-  return *this;
+  sqlite3_close(database_);
 }
 
 void SqliteConnection::execute(std::string_view sql) {
@@ -52,7 +59,26 @@ void SqliteConnection::execute(std::string_view sql) {
 }
 
 SqliteStatement SqliteConnection::prepare(std::string_view sql) {
-  return SqliteStatement(database_, sql);
+  const auto idle = idle_.find(std::string(sql));
+  if (idle != idle_.end()) {
+    sqlite3_stmt* statement = idle->second;
+    idle_.erase(idle);
+    return SqliteStatement(database_, statement, *this);
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(database_, sql.data(), static_cast<int>(sql.size()),
+                         SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    throw StoreError(std::string("SQLite prepare failed: ") + sqlite3_errmsg(database_));
+  }
+  sqlOf_.emplace(statement, std::string(sql));
+  return SqliteStatement(database_, statement, *this);
+}
+
+void SqliteConnection::recycle(sqlite3_stmt* statement) {
+  // Resetting also ends the statement's read of the database, so no snapshot stays open.
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  idle_.emplace(sqlOf_.at(statement), statement);
 }
 
 std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(database_); }

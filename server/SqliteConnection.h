@@ -2,12 +2,15 @@
 //
 // Every connection runs with the store's durability settings: write-ahead log, a full sync at every
 // commit (an answered write survives a crash of the process or the machine), and a busy timeout so
-// that the server and the admin command can share one file.
+// that the server and the admin command can share one file. Prepared statements are kept and
+// reused, so a request does not parse its SQL again.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "server/SqliteStatement.h"
 
@@ -20,8 +23,9 @@ class SqliteConnection {
   // Opens (and creates, if missing) the file; throws StoreError when it cannot.
   explicit SqliteConnection(const std::filesystem::path& file);
   ~SqliteConnection();
-  SqliteConnection(SqliteConnection&& other) noexcept;
-  SqliteConnection& operator=(SqliteConnection&& other) noexcept;
+  // Statements in use point back at their connection, so it stays where it is.
+  SqliteConnection(SqliteConnection&&) = delete;
+  SqliteConnection& operator=(SqliteConnection&&) = delete;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
@@ -35,7 +39,13 @@ class SqliteConnection {
   [[nodiscard]] bool inTransaction() const;
 
  private:
+  friend class SqliteStatement;
+  // Takes a statement back from use: reset, unbound, ready for its SQL again.
+  void recycle(sqlite3_stmt* statement);
+
   sqlite3* database_ = nullptr;
+  std::unordered_multimap<std::string, sqlite3_stmt*> idle_;
+  std::unordered_map<sqlite3_stmt*, std::string> sqlOf_;
 };
 
 }  // namespace pillowick::server

@@ -4,27 +4,33 @@
 
 #include <utility>
 
+#include "server/SqliteConnection.h"
 #include "server/StoreError.h"
 
 namespace pillowick::server {
 
-SqliteStatement::SqliteStatement(sqlite3* database, std::string_view sql) : database_(database) {
-  check(
-      sqlite3_prepare_v2(database, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr),
-      "prepare");
-}
+SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement, SqliteConnection& home)
+    : database_(database), statement_(statement), home_(&home) {}
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::~SqliteStatement() {
+  if (statement_ != nullptr) {
+    home_->recycle(statement_);
+  }
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : database_(std::exchange(other.database_, nullptr)),
-      statement_(std::exchange(other.statement_, nullptr)) {}
+      statement_(std::exchange(other.statement_, nullptr)),
+      home_(std::exchange(other.home_, nullptr)) {}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
   if (this != &other) {
-    sqlite3_finalize(statement_);
+    if (statement_ != nullptr) {
+      home_->recycle(statement_);
+    }
     database_ = std::exchange(other.database_, nullptr);
     statement_ = std::exchange(other.statement_, nullptr);
+    home_ = std::exchange(other.home_, nullptr);
   }
   return *this;
 }

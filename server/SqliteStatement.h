@@ -1,4 +1,5 @@
-// One prepared SQLite statement, owned and finalized by this object.
+// One prepared SQLite statement in use. When it goes out of use it is reset and handed back to
+// the connection that prepared it, which keeps it for the next use of the same SQL.
 //
 // Values only ever reach SQL through bind(), never through the statement text.
 #pragma once
@@ -12,9 +13,12 @@ struct sqlite3_stmt;
 
 namespace pillowick::server {
 
+class SqliteConnection;
+
 class SqliteStatement {
  public:
-  SqliteStatement(sqlite3* database, std::string_view sql);
+  // Takes `statement` over; `home` gets it back when this is destroyed.
+  SqliteStatement(sqlite3* database, sqlite3_stmt* statement, SqliteConnection& home);
   ~SqliteStatement();
   SqliteStatement(SqliteStatement&& other) noexcept;
   SqliteStatement& operator=(SqliteStatement&& other) noexcept;
@@ -42,6 +46,7 @@ class SqliteStatement {
 
   sqlite3* database_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
+  SqliteConnection* home_ = nullptr;
 };
 
 }  // namespace pillowick::server

@@ -5,13 +5,20 @@
 namespace pillowick::server {
 
 SqliteTransaction::SqliteTransaction(SqliteConnection& connection) : connection_(connection) {
-  connection_.execute("BEGIN IMMEDIATE");
+  begin();
 }
+
+SqliteTransaction::SqliteTransaction(ConnectionPool::Lease& lease)
+    : writers_(lease.writers()), connection_(*lease) {
+  begin();
+}
+
+void SqliteTransaction::begin() { connection_.prepare("BEGIN IMMEDIATE").run(); }
 
 SqliteTransaction::~SqliteTransaction() {
   if (!finished_) {
     try {
-      connection_.execute("ROLLBACK");
+      connection_.prepare("ROLLBACK").run();
     } catch (const StoreError&) {
       // A failed rollback leaves SQLite to roll back when the connection closes or is reused.
     }
@@ -19,7 +26,7 @@ SqliteTransaction::~SqliteTransaction() {
 }
 
 void SqliteTransaction::commit() {
-  connection_.execute("COMMIT");
+  connection_.prepare("COMMIT").run();
   finished_ = true;
 }
 

@@ -4,6 +4,9 @@
 // upgrade: the second waits for the first within the busy timeout.
 #pragma once
 
+#include <mutex>
+
+#include "server/ConnectionPool.h"
 #include "server/SqliteConnection.h"
 
 namespace pillowick::server {
@@ -11,6 +14,8 @@ namespace pillowick::server {
 class SqliteTransaction {
  public:
   explicit SqliteTransaction(SqliteConnection& connection);
+  // Also takes the pool's writer mutex first, so this process's writers queue in order.
+  explicit SqliteTransaction(ConnectionPool::Lease& lease);
   ~SqliteTransaction();
   SqliteTransaction(const SqliteTransaction&) = delete;
   SqliteTransaction& operator=(const SqliteTransaction&) = delete;
@@ -19,6 +24,10 @@ class SqliteTransaction {
   void commit();
 
  private:
+  void begin();
+
+  // Declared first so that it is released last, after the rollback.
+  std::unique_lock<std::mutex> writers_;
   SqliteConnection& connection_;
   bool finished_ = false;
 };
