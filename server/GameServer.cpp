@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <iostream>
+#include <thread>
 
 #include "server/AccountEndpoints.h"
 #include "server/BoundedTaskQueue.h"
@@ -101,9 +102,21 @@ std::optional<int> GameServer::bind(const std::string& host, int port) {
   return http_->bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
 }
 
-bool GameServer::serve() { return http_->listen_after_bind(); }
+bool GameServer::serve() {
+  inServe_ = true;
+  const bool served = stopRequested_ || http_->listen_after_bind();
+  inServe_ = false;
+  return served;
+}
 
-void GameServer::stop() { http_->stop(); }
+void GameServer::stop() {
+  stopRequested_ = true;
+  // The library ignores a stop until its accept loop runs; wait for that if serve() has begun.
+  while (inServe_ && !http_->is_running()) {
+    std::this_thread::yield();
+  }
+  http_->stop();
+}
 
 bool GameServer::isServing() const { return http_->is_running(); }
 

@@ -6,6 +6,7 @@
 // already being handled finish and be answered, so nothing acknowledged is lost.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -43,12 +44,15 @@ class GameServer {
   [[nodiscard]] std::optional<int> bind(const std::string& host, int port);
   // Accepts and answers requests until stop(); false when the accept loop failed.
   bool serve();
-  // Safe from any thread, also before serve() has started.
+  // Safe from any thread, also before serve() has started or while it is starting: a serve()
+  // that has not started yet returns at once.
   void stop();
   [[nodiscard]] bool isServing() const;
 
  private:
   std::unique_ptr<httplib::Server> http_;
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<bool> inServe_{false};
 };
 
 }  // namespace pillowick::server

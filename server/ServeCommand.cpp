@@ -47,9 +47,13 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
     while (!server.isServing() && !served && std::chrono::steady_clock::now() < startDeadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (server.isServing()) {
-      out << "listening on http://" << urlHost(options.host) << ":" << *port << std::endl;
+    if (!server.isServing()) {
+      server.stop();
+      serving.join();
+      err << "pillowick-server: the server did not start accepting connections\n";
+      return 1;
     }
+    out << "listening on http://" << urlHost(options.host) << ":" << *port << std::endl;
     while (!served && server.isServing()) {
       if (signals.wait(kPollInterval)) {
         break;

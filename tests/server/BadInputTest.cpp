@@ -6,6 +6,7 @@
 #include "InProcessServer.h"
 #include "RawConnection.h"
 #include "server/AdminConsole.h"
+#include "server/SqliteConnection.h"
 
 namespace pillowick::server::testing {
 namespace {
@@ -166,13 +167,16 @@ TEST_F(BadInputTest, HugeBodiesAreRefusedBeforeTheyAreRead) {
       {100 * 1024, "application/json"},
       {20 * 1024, "application/x-www-form-urlencoded"},
   };
+  int answered = 0;
   for (const auto& c : cases) {
     const auto result =
         http.Post("/putCoins.php", fields + std::string(c.padding, 'x'), c.contentType);
     if (result) {  // the server may also close the connection before the body is sent
+      ++answered;
       EXPECT_EQ(result->status, 413) << c.padding << " bytes of " << c.contentType;
     }
   }
+  EXPECT_GT(answered, 0);
   // Without a length up front the cap still holds.
   RawConnection chunked(server.port());
   chunked.send(
@@ -291,6 +295,18 @@ TEST_F(BadInputTest, WhatIsNotARequestOfTheGameIsAnsweredWith4xx) {
   garbage.send("HELLO THERE\r\n\r\n");
   EXPECT_EQ(garbage.receiveUntilClosed(5s).text.rfind("HTTP/1.1 400", 0), 0u);
   expectUntouched();
+}
+
+TEST_F(BadInputTest, AFailingStoreAnswers503AndTellsNothing) {
+  {
+    SqliteConnection connection(server.database());
+    connection.execute("DROP TABLE playtime_reports");
+  }
+  const Answer answer =
+      client.post("putPlaytime.php", withIdentity(kDevice, {{"play_time", "10"}}));
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.body, "service unavailable\n");
+  EXPECT_TRUE(client.getCoins(kDevice).accepted()) << "the rest keeps working";
 }
 
 TEST_F(BadInputTest, AFormInAnotherContentTypeHasNoFields) {

@@ -1,6 +1,9 @@
 // createDevice.php and the password check that guards every authenticated endpoint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "InProcessServer.h"
 #include "server/SqliteConnection.h"
 
@@ -46,6 +49,28 @@ TEST_F(RegistrationTest, AnotherPasswordCannotTakeTheAccountOver) {
   EXPECT_NE(answer.body, "false");
   EXPECT_FALSE(client.getCoins(intruder).accepted());
   EXPECT_TRUE(client.getCoins(kDevice).accepted()) << "the owner keeps the account";
+}
+
+TEST_F(RegistrationTest, RacingRegistrationsOfOneDeviceMakeOneAccountAndOneOwner) {
+  constexpr int kRacers = 12;
+  std::vector<std::string> bodies(kRacers);
+  std::vector<std::thread> racers;
+  for (int racer = 0; racer < kRacers; ++racer) {
+    racers.emplace_back([&, racer] {
+      // Half of them bring the owner's password, half another one of their own.
+      const Device device{kDevice.id,
+                          racer % 2 == 0 ? kDevice.password : "other-" + std::to_string(racer)};
+      bodies[racer] = server.client().registerDevice(device).body;
+    });
+  }
+  for (auto& racer : racers) {
+    racer.join();
+  }
+  EXPECT_EQ(server.rowCount("accounts"), 1);
+  const int accepted = static_cast<int>(std::count(bodies.begin(), bodies.end(), "false"));
+  const bool ownerWon = client.getCoins(kDevice).accepted();
+  // Whoever registered first owns the account; everyone with the same password is accepted too.
+  EXPECT_EQ(accepted, ownerWon ? kRacers / 2 : 1);
 }
 
 TEST_F(RegistrationTest, EveryDeviceGetsItsOwnUserId) {
