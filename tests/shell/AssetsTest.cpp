@@ -1,0 +1,101 @@
+// The generated art and sound: every sprite and clip that the wheel, slot machine and shell scene data
+// name exists, paints something and sounds without clipping.
+
+#include "engine/AudioLibrary.h"
+#include "engine/gfx/SpriteLibrary.h"
+#include "shell/ShellComponents.h"
+#include "shell/sound/ClipNames.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+
+const std::set<std::string> kSpriteKeys{"sprite", "texture", "rewardIcon", "slotIcon", "confetiIcon",
+                                        "backgroundSprite", "rewardIconGold", "rewardIconDiamond",
+                                        "rewardTextureGold", "rewardTextureDiamond"};
+
+void collect(const json& value, std::set<std::string>& sprites, std::set<std::string>& clips)
+{
+    if (value.is_object()) {
+        for (auto& [key, item] : value.items()) {
+            // Reference fields share some names ("rewardIcon": "./Icon"); element paths start with '.'.
+            if (item.is_string() && !item.get<std::string>().empty() && item.get<std::string>().front() != '.') {
+                if (kSpriteKeys.contains(key))
+                    sprites.insert(item.get<std::string>());
+                else if (key == "clip")
+                    clips.insert(item.get<std::string>());
+            }
+            collect(item, sprites, clips);
+        }
+    } else if (value.is_array()) {
+        for (const json& item : value)
+            collect(item, sprites, clips);
+    }
+}
+
+class AssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override { shell::registerShellAssets(sprites, audio); }
+    engine::SpriteLibrary sprites;
+    engine::AudioLibrary audio;
+};
+
+TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
+{
+    std::set<std::string> spriteNames;
+    std::set<std::string> clipNames;
+    auto scenes = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes";
+    for (const char* file : {"TurnWheel.json", "SlotMachine.json", "shell/Players.json", "shell/GameBar.json"}) {
+        std::ifstream in(scenes / file);
+        ASSERT_TRUE(in) << file;
+        collect(json::parse(in), spriteNames, clipNames);
+    }
+    EXPECT_GT(spriteNames.size(), 30u);
+    for (const std::string& name : spriteNames) {
+        const engine::Bitmap* bitmap = sprites.get(name);
+        ASSERT_NE(bitmap, nullptr) << name << " is named by the scene data but not generated";
+        ASSERT_GT(bitmap->width, 0) << name;
+        std::size_t visible = 0;
+        for (std::uint32_t pixel : bitmap->pixels)
+            visible += (pixel >> 24) > 24 ? 1 : 0;
+        EXPECT_GT(visible, bitmap->pixels.size() / 50) << name << " paints almost nothing";
+    }
+    EXPECT_EQ(clipNames.size(), 17u + 7u);
+    for (const std::string& name : clipNames)
+        EXPECT_TRUE(audio.has(name)) << name;
+}
+
+TEST_F(AssetsTest, ClipsSoundBelowFullScaleAndLoopsLastLongEnoughToRepeat)
+{
+    using namespace shell::clips;
+    for (std::string_view name : {kButton, kWin, kSpinButton, kCoinSpill, kSwipe, kWheelSpin, kScratch, kClawMove,
+                                  kWoodHit, kElectric, kGem, kHeart, kMoney, kStars, kSkull, kCoinWin, kExplosion}) {
+        const engine::AudioClip* clip = audio.get(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->duration(), 0.05) << name;
+        EXPECT_LT(clip->duration(), 6.0) << name;
+        int peak = 0;
+        for (std::int16_t sample : clip->samples)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        EXPECT_GT(peak, 8000) << name << " is too quiet";
+        EXPECT_LT(peak, 32767) << name << " clips";
+    }
+    for (std::string_view name : kMusic) {
+        const engine::AudioClip* loop = audio.get(name);
+        ASSERT_NE(loop, nullptr);
+        EXPECT_GT(loop->duration(), 10.0) << name;
+        // Seamless: the end runs into the start without a jump.
+        int seam = std::abs(static_cast<int>(loop->samples.back()) - static_cast<int>(loop->samples.front()));
+        EXPECT_LT(seam, 6000) << name;
+    }
+}
+
+} // namespace
