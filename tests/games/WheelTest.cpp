@@ -272,5 +272,22 @@ TEST_F(WheelTest, StopPlaysTheEffectOfTheWonPosition)
     EXPECT_FALSE(game.element("Effects/GemBlue").activeSelf());
 }
 
+TEST_F(WheelTest, ReenteringTheSceneRegistersAndBuildsTheNewController)
+{
+    ControllerTurnWheel* first = wheel;
+    game.load("SlotMachine");
+    game.frames(1);
+    EXPECT_EQ(ControllerTurnWheel::ins(), nullptr) << "the destroyed controller counts as none";
+    game.load("TurnWheel");
+    game.frames(1);
+    ControllerTurnWheel* second = ControllerTurnWheel::ins();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(game.runtime().scene().findComponent<ControllerTurnWheel>(), second);
+    EXPECT_EQ(game.element("Game/WheelArea/Wheel").childCount(), 9u);
+    EXPECT_TRUE(second->isFirstSpin());
+    EXPECT_EQ(second->startAngle, 0.0f);
+    (void)first;
+}
+
 } // namespace
 } // namespace games_test

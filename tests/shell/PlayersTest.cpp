@@ -182,6 +182,21 @@ TEST_F(PlayersTest, MainSongPlaysTheCurrentGamesTrackAndStopsAllWhenSoundIsOff)
     EXPECT_TRUE(slotsTrack->isPlaying()) << "an unknown game changes nothing";
 }
 
+TEST_F(PlayersTest, OneMusicPlayerSurvivesSceneLoadsAndSwitchesToEachGamesTrack)
+{
+    auto* song = &game.component<shell::MainSong>();
+    game.load("SlotMachine");
+    game.frames(2);
+    EXPECT_EQ(game.runtime().persistentScene().findComponents<shell::MainSong>().size(), 1u);
+    EXPECT_EQ(&game.component<shell::MainSong>(), song);
+    EXPECT_TRUE(song->audioSlotMachine->isPlaying());
+    EXPECT_FALSE(song->audioWheel->isPlaying());
+    game.load("TurnWheel");
+    game.frames(2);
+    EXPECT_TRUE(song->audioWheel->isPlaying());
+    EXPECT_FALSE(song->audioSlotMachine->isPlaying());
+}
+
 TEST(StartUpTest, FreshInstallForwardsToTheWheelAfterTwoSeconds)
 {
     GameHarness game;
