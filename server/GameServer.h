@@ -25,10 +25,11 @@ namespace pillowick::server {
 struct ServerLimits {
   std::chrono::milliseconds readTimeout{5000};
   std::chrono::milliseconds writeTimeout{5000};
-  std::chrono::seconds keepAliveTimeout{5};
+  // A kept-alive connection holds its worker while it idles, so idling is kept short.
+  std::chrono::seconds keepAliveTimeout{2};
   std::size_t keepAliveMaxRequests = 100;
   std::size_t maxBodyBytes = 64 * 1024;
-  std::size_t workerThreads = 32;
+  std::size_t workerThreads = 64;
   std::size_t maxWaitingConnections = 256;
 };
 
