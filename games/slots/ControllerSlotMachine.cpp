@@ -115,9 +115,10 @@ void ControllerSlotMachine::update()
     if (!gameStarted || !allReelsStopped())
         return;
     gameStarted = false;
-    bool lineUp = !rows.empty();
+    const Column* first = rows.empty() ? nullptr : rows.front().get();
+    bool lineUp = first != nullptr;
     for (const auto& reel : rows) {
-        if (!reel || !rows.front() || reel->currentSlot != rows.front()->currentSlot)
+        if (!first || !reel || reel->currentSlot != first->currentSlot)
             lineUp = false;
     }
     if (!lineUp) {
@@ -179,6 +180,7 @@ void ControllerSlotMachine::GiveReward()
         runtime().log().warning(
             "Reward can not be given unless Reward Categorgy selected for this slot... Here slot index: " +
             std::to_string(nextSlotIndex));
+        payIntoManager(0); // nothing won: the claim is 0 coins
     }
     rewardMultiplier = 1;
     if (manager)

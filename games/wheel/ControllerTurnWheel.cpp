@@ -190,8 +190,8 @@ void ControllerTurnWheel::ClaimReward()
     }
     if (factor == 0)
         runtime().log().warning("There is no reward for this angle, please check angles");
-    else
-        payIntoManager(won->rewardAmount * rewardMultiplier * factor);
+    // Nothing won still sets the claim to 0 coins.
+    payIntoManager(factor == 0 ? 0 : won->rewardAmount * rewardMultiplier * factor);
     rewardMultiplier = 1;
     if (turnButton)
         turnButton->interactable = true;
