@@ -6,6 +6,7 @@
 #include "platform/Prefs.h"
 #include "shell/GameScenes.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace shell {
@@ -32,7 +33,11 @@ engine::Routine GoToScene::DelayAction(float delayTime)
 void GoToScene::operations(engine::Operations& ops)
 {
     ops.addWithArgument("DoDelayAction", [this](std::string_view argument) {
-        DoDelayAction(argument.empty() ? 2.0f : std::stof(std::string(argument)));
+        // A missing or unreadable delay in the binding means the usual two seconds.
+        std::string text(argument);
+        char* end = nullptr;
+        float delay = std::strtof(text.c_str(), &end);
+        DoDelayAction(text.empty() || end == text.c_str() ? 2.0f : delay);
     });
 }
 
