@@ -67,6 +67,12 @@ float roundedCoverage(PixelRect rect, float radius, float x, float y)
     return std::clamp(edge + 0.5f, 0.0f, 1.0f);
 }
 
+// A transparent bitmap the size of one reel window.
+Bitmap windowCanvas()
+{
+    return Painter::canvas(static_cast<int>(kReelWindowWidth), static_cast<int>(kReelWindowHeight));
+}
+
 void cutHoles(Bitmap& art, const std::array<PixelRect, 3>& holes)
 {
     for (const PixelRect& hole : holes) {
@@ -98,24 +104,20 @@ Bitmap slotBackdrop()
 
 Bitmap slotReelBack()
 {
-    auto w = static_cast<int>(kReelWindowWidth);
-    auto h = static_cast<int>(kReelWindowHeight);
-    Bitmap art = Painter::canvas(w, h);
+    Bitmap art = windowCanvas();
     Painter painter(art);
-    auto fh = static_cast<float>(h);
-    painter.fillRect({0, 0, static_cast<float>(w), fh},
+    float fh = kReelWindowHeight;
+    painter.fillRect({0, 0, kReelWindowWidth, fh},
                      verticalStops(0, fh, {{0, hex(0xb9bccb)}, {0.3f, hex(0xffffff)}, {0.7f, hex(0xffffff)}, {1, hex(0xb9bccb)}}));
     return art;
 }
 
 Bitmap slotWindowShade()
 {
-    auto w = static_cast<int>(kReelWindowWidth);
-    auto h = static_cast<int>(kReelWindowHeight);
-    Bitmap art = Painter::canvas(w, h);
+    Bitmap art = windowCanvas();
     Painter painter(art);
-    auto fw = static_cast<float>(w);
-    auto fh = static_cast<float>(h);
+    float fw = kReelWindowWidth;
+    float fh = kReelWindowHeight;
     // Darker towards the top and bottom edges: the reel curves away.
     painter.fillRect({0, 0, fw, fh}, verticalStops(0, fh, {{0, Color{0.1f, 0, 0.15f, 0.75f}}, {0.25f, Color{0, 0, 0, 0}},
                                                            {0.75f, Color{0, 0, 0, 0}}, {1, Color{0.1f, 0, 0.15f, 0.75f}}}));
@@ -126,12 +128,10 @@ Bitmap slotWindowShade()
 
 Bitmap slotReelBlur()
 {
-    auto w = static_cast<int>(kReelWindowWidth);
-    auto h = static_cast<int>(kReelWindowHeight);
-    Bitmap art = Painter::canvas(w, h);
+    Bitmap art = windowCanvas();
     Painter painter(art);
-    auto fw = static_cast<float>(w);
-    auto fh = static_cast<float>(h);
+    float fw = kReelWindowWidth;
+    float fh = kReelWindowHeight;
     painter.fillRect({0, 0, fw, fh}, Color{1, 1, 1, 0.45f});
     const std::array<std::uint32_t, 6> colours{0xff2d55, 0x2fd36b, 0x2f8cff, 0xb44dff, 0xffb703, 0x3fb653};
     for (int i = 0; i < 9; ++i) {
@@ -150,8 +150,8 @@ Bitmap slotCabinet()
     auto h = static_cast<int>(kCabinetHeight);
     Bitmap art = Painter::canvas(w, h);
     Painter painter(art);
-    auto fw = static_cast<float>(w);
-    auto fh = static_cast<float>(h);
+    float fw = kReelWindowWidth;
+    float fh = kReelWindowHeight;
     Vec2 origin{-fw / 2, kReelWindowY + fh / 2}; // scene point of the bitmap's top-left
     auto windows = windowsIn(origin);
     std::vector<std::vector<Vec2>> body{roundedOutline({6, 6, fw - 12, fh - 14}, 40)};
