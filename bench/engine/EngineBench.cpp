@@ -5,23 +5,16 @@
 #include "app/Application.h"
 #include "app/StartArt.h"
 
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Runtime.h"
-#include "engine/gfx/SpriteLibrary.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
+#include "tests/support/HeadlessRuntime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -44,27 +37,15 @@ private:
     std::filesystem::path path_;
 };
 
-struct FakeWorld {
-    explicit FakeWorld(const std::filesystem::path& scenes)
+// The app's components and start-up art on the headless runtime, with the empty scene loaded.
+struct FakeWorld : test_support::HeadlessRuntime {
+    explicit FakeWorld(const std::filesystem::path& scenes) : HeadlessRuntime({.sceneDirectory = scenes})
     {
-        engine::registerEngineComponents(registry);
         app::registerAppComponents(registry);
         app::registerStartArt(sprites);
-        log.setEchoToStderr(false);
-        runtime = std::make_unique<engine::Runtime>(
-            engine::RuntimeServices{log, http, prefs, device, registry, sprites, audio, nullptr, scenes, 1});
-        if (!runtime->loadSceneNow("Empty"))
+        if (!runtime().loadSceneNow("Empty"))
             throw std::runtime_error("the empty scene did not load");
     }
-
-    engine::Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device;
-    engine::ComponentRegistry registry;
-    engine::SpriteLibrary sprites;
-    engine::AudioLibrary audio;
-    std::unique_ptr<engine::Runtime> runtime;
 };
 
 void emptySceneFrame(benchmark::State& state)
@@ -72,7 +53,7 @@ void emptySceneFrame(benchmark::State& state)
     EmptySceneDirectory scenes;
     FakeWorld world(scenes.path());
     for (auto _ : state)
-        world.runtime->frame(kFrame);
+        world.runtime().frame(kFrame);
 }
 BENCHMARK(emptySceneFrame);
 
@@ -109,11 +90,11 @@ void busySceneFrame(benchmark::State& state)
     EmptySceneDirectory scenes;
     FakeWorld world(scenes.path());
     // The measurement means something only if the boxes really fall.
-    buildBusyScene(*world.runtime);
-    engine::Element* box = world.runtime->scene().find("Box0");
+    buildBusyScene(world.runtime());
+    engine::Element* box = world.runtime().scene().find("Box0");
     float startHeight = box->worldPosition().y;
     for (int i = 0; i < 30; ++i)
-        world.runtime->frame(kFrame);
+        world.runtime().frame(kFrame);
     if (!(box->worldPosition().y < startHeight)) {
         state.SkipWithError("the boxes do not fall");
         return;
@@ -122,11 +103,11 @@ void busySceneFrame(benchmark::State& state)
     for (auto _ : state) {
         if (frames % 300 == 0) {
             state.PauseTiming();
-            (void)world.runtime->loadSceneNow("Empty");
-            buildBusyScene(*world.runtime);
+            (void)world.runtime().loadSceneNow("Empty");
+            buildBusyScene(world.runtime());
             state.ResumeTiming();
         }
-        world.runtime->frame(kFrame);
+        world.runtime().frame(kFrame);
         ++frames;
     }
 }

@@ -54,13 +54,11 @@ platform::HttpResponse coinsAnswer(int coins, std::string extra)
 platform::HttpResponse accepted() { return platform::FakeHttpClient::json(R"({"error":"false"})"); }
 
 Harness::Harness(std::string deviceId, platform::HttpClient* client)
-    : device(std::move(deviceId)), scenes_(freshSceneFolder())
+    : HeadlessRuntime({.sceneDirectory = freshSceneFolder(), .deviceId = std::move(deviceId), .http = client})
 {
-    log.setEchoToStderr(false);
     settings.serverAddress = "https://game.test";
     settings.passwordPrefix = "PreF";
     settings.passwordSuffix = "SufX";
-    engine::registerEngineComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
     shell::registerShellComponents(registry);
@@ -68,22 +66,20 @@ Harness::Harness(std::string deviceId, platform::HttpClient* client)
     registry.add<WheelController>();
     registry.add<SlotsController>();
     registry.add<KnifeController>();
-    runtime_ = std::make_unique<engine::Runtime>(
-        engine::RuntimeServices {log, client ? *client : http, prefs, device, registry, sprites, audio, nullptr, scenes_, 1});
-    runtime_->provide<core::BuildSettings>(settings);
-    runtime_->provide<platform::AdSdk>(ads);
+    runtime().provide<core::BuildSettings>(settings);
+    runtime().provide<platform::AdSdk>(ads);
 }
 
 Harness::~Harness()
 {
-    runtime_.reset();
+    shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(scenes_, ignored);
+    std::filesystem::remove_all(sceneDirectory(), ignored);
 }
 
 core::Manager& Harness::manager()
 {
-    core::Manager* found = runtime_->scene().findComponent<core::Manager>();
+    core::Manager* found = runtime().scene().findComponent<core::Manager>();
     if (!found)
         throw std::runtime_error("the scene has no Manager");
     return *found;
@@ -96,19 +92,19 @@ std::string Harness::text(std::string_view path)
     return label ? label->text : "<no text at " + std::string(path) + ">";
 }
 
-void Harness::load(const std::string& name) { ASSERT_TRUE(runtime_->loadSceneNow(name)) << name; }
+void Harness::load(const std::string& name) { ASSERT_TRUE(runtime().loadSceneNow(name)) << name; }
 
 void Harness::frames(int count)
 {
     for (int i = 0; i < count; ++i)
-        runtime_->frame(1.0f / 60.0f);
+        runtime().frame(1.0f / 60.0f);
 }
 
 void Harness::frames(int count, ModelServer& server)
 {
     for (int i = 0; i < count; ++i) {
         server.serve(http);
-        runtime_->frame(1.0f / 60.0f);
+        runtime().frame(1.0f / 60.0f);
     }
 }
 
@@ -158,8 +154,8 @@ bool Harness::framesUntil(const std::function<bool()>& done, double realSeconds)
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        runtime_->http().waitForActivity(10);
-        runtime_->frame(1.0f / 60.0f);
+        runtime().http().waitForActivity(10);
+        runtime().frame(1.0f / 60.0f);
     }
     return true;
 }
@@ -167,7 +163,7 @@ bool Harness::framesUntil(const std::function<bool()>& done, double realSeconds)
 bool Harness::tap(std::string_view path)
 {
     engine::Element* element = find(path);
-    return element && runtime_->tap(*element);
+    return element && runtime().tap(*element);
 }
 
 void Harness::registerDevice()

@@ -11,16 +11,9 @@
 
 #include "core/BuildSettings.h"
 #include "core/Manager.h"
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/gfx/SpriteLibrary.h"
 #include "games/common/TurnController.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
 #include "platform/ads/FakeAdSdk.h"
+#include "tests/support/HeadlessRuntime.h"
 
 #include <filesystem>
 #include <functional>
@@ -94,21 +87,18 @@ struct ModelServer {
     void serve(platform::FakeHttpClient& http);
 };
 
-class Harness {
+class Harness : public test_support::HeadlessRuntime {
 public:
     // `client`: the HTTP client to use instead of the scripted one (the real server tests).
     explicit Harness(std::string deviceId = "0123456789abcdef", platform::HttpClient* client = nullptr);
     ~Harness();
 
-    [[nodiscard]] engine::Runtime& runtime() { return *runtime_; }
-    // Ends the run now (for services the test owns that must outlive the runtime).
-    void shutdown() { runtime_.reset(); }
     [[nodiscard]] core::Manager& manager();
     // An element of the scene, else among the persistent elements; null when neither has it.
     [[nodiscard]] engine::Element* find(std::string_view path)
     {
-        engine::Element* found = runtime_->scene().find(path);
-        return found ? found : runtime_->persistentScene().find(path);
+        engine::Element* found = runtime().scene().find(path);
+        return found ? found : runtime().persistentScene().find(path);
     }
     [[nodiscard]] std::string text(std::string_view path);
 
@@ -132,19 +122,9 @@ public:
     }
     [[nodiscard]] int intField(std::string_view endpoint, std::string_view field, std::size_t index = 0) const;
 
-    engine::Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device;
-    engine::ComponentRegistry registry;
-    engine::SpriteLibrary sprites;
-    engine::AudioLibrary audio;
+    // Provided to the runtime, which the destructor ends before these go.
     core::BuildSettings settings;
     platform::FakeAdSdk ads;
-
-private:
-    std::filesystem::path scenes_;
-    std::unique_ptr<engine::Runtime> runtime_;
 };
 
 } // namespace spine_test

@@ -60,7 +60,7 @@ TEST(Destroy, TheElementStaysForTheFrameThenGoesWithItsChildren)
     // Children go first: a child's collider leaves before the body it hangs on.
     EXPECT_EQ(trail, (std::vector<std::string>{"found at end of frame", "Child onDisable", "Child onDestroy",
                          "Target onDisable", "Target onDestroy"}));
-    EXPECT_EQ(test.runtime->scene().find("Target"), nullptr);
+    EXPECT_EQ(test.runtime().scene().find("Target"), nullptr);
     EXPECT_FALSE(targetRef);
     EXPECT_FALSE(childComponent);
 
@@ -80,7 +80,7 @@ TEST(Destroy, AnElementThatNeverWokeIsDestroyedWithoutHooks)
     test.frames(1);
 
     EXPECT_TRUE(trail.empty());
-    EXPECT_EQ(test.runtime->scene().find("Sleeping"), nullptr);
+    EXPECT_EQ(test.runtime().scene().find("Sleeping"), nullptr);
 }
 
 } // namespace

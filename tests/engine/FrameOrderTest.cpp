@@ -74,7 +74,7 @@ TEST(FrameOrder, StepsRunInTheDocumentedOrderAtSixtyFramesASecond)
         "7 update", "7 frame routine", "7 end of frame",
     };
     EXPECT_EQ(trail, expected);
-    EXPECT_EQ(test.runtime->clock().fixedStepCount, 5u);
+    EXPECT_EQ(test.runtime().clock().fixedStepCount, 5u);
 }
 
 TEST(FrameOrder, ALongFrameRunsEveryFixedStepItOwes)
@@ -83,8 +83,8 @@ TEST(FrameOrder, ALongFrameRunsEveryFixedStepItOwes)
     TestRuntime test;
     test.root().createChild("Recorder").add<Recorder>().trail = &trail;
 
-    test.runtime->frame(0.045f); // two whole steps, 0.005 s left over
-    test.runtime->frame(0.015f); // the remainder completes a third
+    test.runtime().frame(0.045f); // two whole steps, 0.005 s left over
+    test.runtime().frame(0.015f); // the remainder completes a third
 
     std::vector<std::string> expected = {
         "1 start", "1 update",

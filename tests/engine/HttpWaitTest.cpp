@@ -68,10 +68,10 @@ TEST(HttpWait, AHeldAnswerResumesOnlyOnceReleasedAndPumpingNeedsNoFrame)
     EXPECT_TRUE(fetcher.trail.empty());
 
     test.http.release(test.http.lastRequestTo("getCoins.php")->id, platform::FakeHttpClient::text("late", 503));
-    test.runtime->pumpRequests();
+    test.runtime().pumpRequests();
     EXPECT_EQ(fetcher.trail, (std::vector<std::string>{"10 503 late"}));
-    EXPECT_EQ(test.runtime->clock().frameCount, 10u);
-    EXPECT_EQ(test.runtime->scheduler().requestsInFlight(), 1u); // the second request, still held
+    EXPECT_EQ(test.runtime().clock().frameCount, 10u);
+    EXPECT_EQ(test.runtime().scheduler().requestsInFlight(), 1u); // the second request, still held
 }
 
 } // namespace

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(Instantiating, CopiesFieldsAndPointsInternalReferencesAtTheCopies)
 {
-    Element& copy = test.runtime->scene().instantiate(*prefab, board);
+    Element& copy = test.runtime().scene().instantiate(*prefab, board);
 
     ASSERT_EQ(copy.parent(), board);
     EXPECT_EQ(copy.name(), "Piece");
@@ -114,7 +114,7 @@ TEST_F(Instantiating, CopiesFieldsAndPointsInternalReferencesAtTheCopies)
 
 TEST_F(Instantiating, ACopyIntoTheOriginalItselfCopiesOnlyWhatWasThere)
 {
-    Element& copy = test.runtime->scene().instantiate(*prefab, prefab);
+    Element& copy = test.runtime().scene().instantiate(*prefab, prefab);
 
     EXPECT_EQ(prefab->childCount(), 2u);
     EXPECT_EQ(copy.childCount(), 1u);
@@ -125,7 +125,7 @@ TEST_F(Instantiating, AnUnregisteredClassIsLeftOutWithAWarning)
 {
     prefab->add<Local>();
 
-    Element& copy = test.runtime->scene().instantiate(*prefab, nullptr);
+    Element& copy = test.runtime().scene().instantiate(*prefab, nullptr);
 
     EXPECT_EQ(copy.get<Local>(), nullptr);
     EXPECT_NE(copy.get<Piece>(), nullptr);

@@ -63,15 +63,15 @@ TEST(Lifecycle, BackKeyAndPauseReachEveryActiveComponentOnly)
     hidden.setActive(false);
     Element& kept = test.root().createChild("Kept");
     kept.add<Hooks>(&trail);
-    test.runtime->makePersistent(kept);
+    test.runtime().makePersistent(kept);
     test.frames(1);
     trail.clear();
 
-    test.runtime->backKey();
+    test.runtime().backKey();
     EXPECT_TRUE(trail.empty()) << "the back key waits for the next frame's input step";
     test.frames(1);
-    test.runtime->setPaused(true);
-    test.runtime->setPaused(false);
+    test.runtime().setPaused(true);
+    test.runtime().setPaused(false);
 
     EXPECT_EQ(trail, (std::vector<std::string>{"Shown back", "Kept back", "Shown update", "Kept update",
                          "Shown paused", "Kept paused", "Shown resumed", "Kept resumed"}));

@@ -30,10 +30,10 @@ TEST_P(RepeatingCall, FiresAtOneSecondThenEverySixtySecondsWithoutDrift)
     TestRuntime test;
     auto& owner = test.root().createChild("Poller").add<Idle>();
     std::vector<double> fired;
-    owner.invokeRepeating([&] { fired.push_back(test.runtime->clock().time); }, 1, 60);
+    owner.invokeRepeating([&] { fired.push_back(test.runtime().clock().time); }, 1, 60);
 
-    while (test.runtime->clock().time < 122.5)
-        test.runtime->frame(dt);
+    while (test.runtime().clock().time < 122.5)
+        test.runtime().frame(dt);
 
     const std::vector<double> due = {1, 61, 121};
     ASSERT_EQ(fired.size(), due.size());

@@ -66,7 +66,7 @@ TEST(RoutineLifetime, DestroyingTheElementUnwindsTheRoutineAndItNeverResumes)
 
     test.frames(60);
     EXPECT_EQ(trail.size(), 4u) << "a destroyed routine resumed";
-    EXPECT_EQ(test.runtime->scheduler().waitingRoutines(), 0u);
+    EXPECT_EQ(test.runtime().scheduler().waitingRoutines(), 0u);
 }
 
 TEST(RoutineLifetime, ARoutineWaitingForARequestIsCancelledWithItsOwner)

@@ -141,7 +141,7 @@ protected:
     }
     ~SceneLoading() override
     {
-        test.runtime.reset(); // its components still write to the journal as they go
+        test.shutdown(); // its components still write to the journal as they go
         journal = nullptr;
     }
 
@@ -152,8 +152,8 @@ protected:
 
 TEST_F(SceneLoading, BindsReferencesByPathAndSetsEveryFieldBeforeAwake)
 {
-    ASSERT_TRUE(test.runtime->loadSceneNow("Main"));
-    Scene& scene = test.runtime->scene();
+    ASSERT_TRUE(test.runtime().loadSceneNow("Main"));
+    Scene& scene = test.runtime().scene();
     auto* holder = scene.findComponent<Holder>();
     ASSERT_NE(holder, nullptr);
 
@@ -161,7 +161,7 @@ TEST_F(SceneLoading, BindsReferencesByPathAndSetsEveryFieldBeforeAwake)
     EXPECT_EQ(holder->sibling.get(), scene.find("Canvas/Top"));
     EXPECT_EQ(holder->child.get(), scene.find("Canvas/Panel/Icon")) << "inactive elements are found too";
     EXPECT_EQ(holder->label.get(), scene.find("Canvas/Top/Gold")->get<Text>());
-    EXPECT_EQ(holder->keeper.get(), test.runtime->persistentScene().findComponent<Keeper>())
+    EXPECT_EQ(holder->keeper.get(), test.runtime().persistentScene().findComponent<Keeper>())
         << "a path missing from the scene is looked up among the persistent elements";
     ASSERT_EQ(holder->rewards.size(), 2u);
     EXPECT_EQ(holder->rewards[0].name, "gold");
@@ -198,35 +198,35 @@ TEST_F(SceneLoading, BindsReferencesByPathAndSetsEveryFieldBeforeAwake)
 
 TEST_F(SceneLoading, APersistentElementSurvivesLoadsAndStaysSingle)
 {
-    ASSERT_TRUE(test.runtime->loadSceneNow("Main"));
-    Keeper* first = test.runtime->find<Keeper>();
+    ASSERT_TRUE(test.runtime().loadSceneNow("Main"));
+    Keeper* first = test.runtime().find<Keeper>();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(&first->scene(), &test.runtime->persistentScene());
+    EXPECT_EQ(&first->scene(), &test.runtime().persistentScene());
 
-    ASSERT_TRUE(test.runtime->loadSceneNow("Other"));
-    EXPECT_EQ(test.runtime->find<Keeper>(), first);
-    ASSERT_TRUE(test.runtime->loadSceneNow("Main"));
+    ASSERT_TRUE(test.runtime().loadSceneNow("Other"));
+    EXPECT_EQ(test.runtime().find<Keeper>(), first);
+    ASSERT_TRUE(test.runtime().loadSceneNow("Main"));
 
-    EXPECT_EQ(test.runtime->persistentScene().findComponents<Keeper>().size(), 1u);
-    EXPECT_EQ(test.runtime->find<Keeper>(), first);
+    EXPECT_EQ(test.runtime().persistentScene().findComponents<Keeper>().size(), 1u);
+    EXPECT_EQ(test.runtime().find<Keeper>(), first);
     EXPECT_EQ(record.keeperAwakes, 1) << "the dropped duplicate woke";
-    EXPECT_EQ(test.runtime->scene().findComponent<Holder>()->keeper.get(), first);
+    EXPECT_EQ(test.runtime().scene().findComponent<Holder>()->keeper.get(), first);
 }
 
 TEST_F(SceneLoading, ASceneChangeDestroysTheOldComponentsAndEndsTheirRoutines)
 {
-    ASSERT_TRUE(test.runtime->loadSceneNow("Main"));
+    ASSERT_TRUE(test.runtime().loadSceneNow("Main"));
     test.frames(3);
-    Ref<Holder> old = test.runtime->scene().findComponent<Holder>();
+    Ref<Holder> old = test.runtime().scene().findComponent<Holder>();
 
-    test.runtime->loadScene("Other"); // as game code does: at the end of the frame
-    EXPECT_EQ(test.runtime->scene().name(), "Main");
+    test.runtime().loadScene("Other"); // as game code does: at the end of the frame
+    EXPECT_EQ(test.runtime().scene().name(), "Main");
     test.frames(1);
 
-    EXPECT_EQ(test.runtime->scene().name(), "Other");
+    EXPECT_EQ(test.runtime().scene().name(), "Other");
     EXPECT_FALSE(old);
     EXPECT_EQ(record.lines, (std::vector<std::string>{"Holder onDestroy", "routine unwound"}));
-    EXPECT_EQ(test.runtime->scheduler().waitingRoutines(), 0u);
+    EXPECT_EQ(test.runtime().scheduler().waitingRoutines(), 0u);
 }
 
 TEST_F(SceneLoading, LoadSceneNowFromGameCodeWaitsForTheEndOfTheFrame)
@@ -236,7 +236,7 @@ TEST_F(SceneLoading, LoadSceneNowFromGameCodeWaitsForTheEndOfTheFrame)
     test.frames(1);
 
     EXPECT_EQ(record.lines, (std::vector<std::string>{"still in "}));
-    EXPECT_EQ(test.runtime->scene().name(), "Other");
+    EXPECT_EQ(test.runtime().scene().name(), "Other");
     EXPECT_TRUE(test.log.contains("use loadScene"));
 }
 
@@ -250,7 +250,7 @@ TEST_F(SceneLoading, MistakesInTheDataAreWarningsNamingWhereTheyAre)
       ]}
     ]})");
 
-    ASSERT_TRUE(test.runtime->loadSceneNow("Faulty"));
+    ASSERT_TRUE(test.runtime().loadSceneNow("Faulty"));
 
     std::vector<std::string> warnings;
     for (const LogLine& line : test.log.lines()) {
@@ -276,7 +276,7 @@ TEST_F(SceneLoading, MistakesInTheDataAreWarningsNamingWhereTheyAre)
     EXPECT_TRUE(warned({"field 'label'", "has no component"}));
     EXPECT_TRUE(warned({"record 'rewards[0]'", "unknown field 'amonut'"}));
 
-    auto* holder = test.runtime->scene().findComponent<Holder>();
+    auto* holder = test.runtime().scene().findComponent<Holder>();
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->count, 0);
     EXPECT_FALSE(holder->absolute);
@@ -284,7 +284,7 @@ TEST_F(SceneLoading, MistakesInTheDataAreWarningsNamingWhereTheyAre)
 
 TEST_F(SceneLoading, AFileThatCannotBeReadOrParsedFailsTheLoadAndNamesIt)
 {
-    ASSERT_TRUE(test.runtime->loadSceneNow("Other"));
+    ASSERT_TRUE(test.runtime().loadSceneNow("Other"));
     folder.write("Broken", R"({"elements": [ {"name": "A",, } ]})");
     folder.write("BadInclude", R"({"elements": [ {"include": "shell/Gone"} ]})");
     folder.write("Loop", R"({"elements": [ {"include": "Loop"} ]})");
@@ -296,11 +296,11 @@ TEST_F(SceneLoading, AFileThatCannotBeReadOrParsedFailsTheLoadAndNamesIt)
     for (const Case& failing : {Case{"Absent", "Absent.json"}, Case{"Broken", "Broken.json"},
              Case{"BadInclude", "Gone.json"}, Case{"Loop", "Loop"}, Case{"../Other", "../Other"}}) {
         SCOPED_TRACE(failing.scene);
-        EXPECT_FALSE(test.runtime->loadSceneNow(failing.scene));
+        EXPECT_FALSE(test.runtime().loadSceneNow(failing.scene));
         ASSERT_FALSE(test.log.lines().empty());
         EXPECT_EQ(test.log.lines().back().level, LogLine::Level::Error);
         EXPECT_NE(test.log.lines().back().text.find(failing.named), std::string::npos) << test.log.lines().back().text;
-        EXPECT_EQ(test.runtime->scene().name(), "Other") << "a failed load replaced the scene";
+        EXPECT_EQ(test.runtime().scene().name(), "Other") << "a failed load replaced the scene";
     }
 }
 

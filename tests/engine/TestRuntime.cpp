@@ -26,12 +26,4 @@ void SceneFolder::write(std::string_view name, std::string_view json) const
     std::ofstream(file) << json;
 }
 
-TestRuntime::TestRuntime(std::filesystem::path sceneDirectory)
-{
-    log.setEchoToStderr(false);
-    registerEngineComponents(registry);
-    runtime = std::make_unique<Runtime>(
-        RuntimeServices{log, http, prefs, device, registry, sprites, audio, nullptr, std::move(sceneDirectory), 1});
-}
-
 } // namespace engine::testing

@@ -1,15 +1,8 @@
 #pragma once
 // A headless runtime on the platform fakes, stepped in 1/60 s frames, for the engine's tests.
 
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/Scheduler.h"
-#include "engine/gfx/SpriteLibrary.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
+#include "tests/support/HeadlessRuntime.h"
 
 #include <filesystem>
 #include <fstream>
@@ -36,24 +29,19 @@ private:
     std::filesystem::path path_;
 };
 
-struct TestRuntime {
-    explicit TestRuntime(std::filesystem::path sceneDirectory = {});
+struct TestRuntime : test_support::HeadlessRuntime {
+    explicit TestRuntime(std::filesystem::path sceneDirectory = {})
+        : HeadlessRuntime({.sceneDirectory = std::move(sceneDirectory)})
+    {
+    }
+    explicit TestRuntime(test_support::HeadlessOptions options) : HeadlessRuntime(std::move(options)) { }
 
     void frames(int count)
     {
         for (int i = 0; i < count; ++i)
-            runtime->frame(kFrame);
+            runtime().frame(kFrame);
     }
-    [[nodiscard]] Element& root() const { return runtime->scene().root(); }
-
-    Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device;
-    ComponentRegistry registry;
-    SpriteLibrary sprites;
-    AudioLibrary audio;
-    std::unique_ptr<Runtime> runtime;
+    [[nodiscard]] Element& root() const { return runtime().scene().root(); }
 };
 
 } // namespace engine::testing

@@ -36,10 +36,8 @@ private:
 
 TEST(AudioSourceTest, PlaysForTheClipsDurationInGameTimeAndLoopsForEver)
 {
-    TestRuntime test;
     RecordingOutput output;
-    test.runtime = std::make_unique<Runtime>(RuntimeServices{test.log, test.http, test.prefs, test.device,
-        test.registry, test.sprites, test.audio, &output, {}, 1});
+    TestRuntime test({.audioOutput = &output});
     test.audio.define("click", [] { return std::vector<std::int16_t>(AudioClip::kSampleRate / 10); }); // 0.1 s
     Element& speaker = test.root().createChild("Speaker");
     auto& source = speaker.add<AudioSource>();
@@ -82,7 +80,7 @@ TEST(ParticleEffectTest, ABurstLivesItsLifetimeAndLeavesTheGameRandomAlone)
     EXPECT_FALSE(effect.isPlaying());
     EXPECT_EQ(effect.playCount(), 1);
 
-    EXPECT_EQ(test.runtime->random().intInclusive(0, 1 << 30), control.runtime->random().intInclusive(0, 1 << 30));
+    EXPECT_EQ(test.runtime().random().intInclusive(0, 1 << 30), control.runtime().random().intInclusive(0, 1 << 30));
 }
 
 TEST(AnimatorTest, ConditionsPickStatesAndLeavingAStateRestoresTheRestPose)

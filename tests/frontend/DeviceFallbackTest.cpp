@@ -50,7 +50,7 @@ TEST_F(DeviceFallback, WindowWithoutADisplayAsksForHeadless)
 {
     ScopedEnvironment x11("DISPLAY", nullptr);
     ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
-    auto opened = frontend::Window::open(*runtime);
+    auto opened = frontend::Window::open(runtime());
     ASSERT_FALSE(opened);
     EXPECT_NE(opened.error.find("--headless"), std::string::npos) << opened.error;
 }

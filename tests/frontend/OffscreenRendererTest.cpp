@@ -46,7 +46,7 @@ protected:
         element.add<Image>().color = color;
         return element;
     }
-    Element& root() { return runtime->scene().root(); }
+    Element& root() { return runtime().scene().root(); }
 
     Color pixelAt(Vec2 scenePoint)
     {
@@ -77,7 +77,7 @@ protected:
 TEST_F(OffscreenRendererTest, ImageIsDrawnWhereTheScenePlacesItAndWrittenToPng)
 {
     box(root(), "Box", {100, 200}, {100, 80}, kRed);
-    offscreen->draw(*runtime);
+    offscreen->draw(runtime());
     expectColor({100, 200}, kRed, "centre of the box");
     expectColor({145, 235}, kRed, "inside its top-right corner");
     expectColor({160, 200}, kBlack, "right of the box");
@@ -116,9 +116,9 @@ TEST_F(OffscreenRendererTest, TreeOrderActivityAndTransformsDecideWhatShows)
     hidden.setActive(false);
     Element& bar = box(root(), "Bar", {0, -300}, {200, 20}, kRed);
     bar.setLocalRotation(90);
-    Element& persistent = box(runtime->persistentScene().root(), "Overlay", {-100, 0}, {20, 20}, {1, 1, 1, 1});
+    Element& persistent = box(runtime().persistentScene().root(), "Overlay", {-100, 0}, {20, 20}, {1, 1, 1, 1});
     (void)persistent;
-    offscreen->draw(*runtime);
+    offscreen->draw(runtime());
 
     expectColor({100, 0}, kRed, "child above its parent, placed by the parent's scale");
     expectColor({130, 0}, kBlack, "the child is scaled too: 100 x 0.5 wide");
@@ -148,7 +148,7 @@ TEST_F(OffscreenRendererTest, FillAmountsShowPartOfTheImage)
         Image& image = *element.get<Image>();
         image.fillMethod = c.method;
         image.fill = c.method == Image::FillMethod::Radial ? 0.25f : 0.5f;
-        offscreen->draw(*runtime);
+        offscreen->draw(runtime());
         expectColor(c.shown, kRed, c.what);
         expectColor(c.hidden, kBlack, c.what);
         element.setActive(false);
@@ -160,16 +160,16 @@ TEST_F(OffscreenRendererTest, SpritesAreTintedAndUploadedAgainWhenTheyChange)
     sprites.define("test/white", [] { return engine::Painter::canvas(16, 16, {1, 1, 1, 1}); });
     Element& element = box(root(), "Sprite", {0, 0}, {100, 100}, {1, 0.5f, 0, 1});
     element.get<Image>()->sprite = "test/white";
-    offscreen->draw(*runtime);
+    offscreen->draw(runtime());
     expectColor({0, 0}, {1, 0.5f, 0, 1}, "tinted by the image colour");
 
     sprites.replace("test/white", engine::Painter::canvas(16, 16, {0, 0, 1, 1}));
     element.get<Image>()->color = {1, 1, 1, 1};
-    offscreen->draw(*runtime);
+    offscreen->draw(runtime());
     expectColor({0, 0}, {0, 0, 1, 1}, "the replaced pixels");
 
     element.add<engine::Button>().interactable = false;
-    offscreen->draw(*runtime);
+    offscreen->draw(runtime());
     expectColor({0, 0}, {0, 0, 0.6f, 1}, "a button that is not interactable is dimmed");
 }
 
@@ -192,7 +192,7 @@ TEST_F(OffscreenRendererTest, TextIsDrawnInsideItsRectangleAtItsAlignment)
         text.fontSize = 48;
         text.color = {1, 1, 1, 1};
         text.align = c.align;
-        offscreen->draw(*runtime);
+        offscreen->draw(runtime());
         if (!offscreen->renderer().fonts().ready())
             GTEST_SKIP() << "no font installed";
         // The label's rectangle spans x 60..660, y 590..690 on screen.
@@ -212,7 +212,7 @@ TEST_F(OffscreenRendererTest, LongTextWrapsAtTheRectangleWidth)
     auto& text = label.add<engine::Text>();
     text.text = "Exchange rates may change sometimes, Don't use VPN";
     text.fontSize = 40;
-    offscreen->draw(*runtime);
+    offscreen->draw(runtime());
     if (!offscreen->renderer().fonts().ready())
         GTEST_SKIP() << "no font installed";
     EXPECT_EQ(brightPixels(0, 0, 209, 1280) + brightPixels(511, 0, 720, 1280), 0) << "stays within x 210..510";

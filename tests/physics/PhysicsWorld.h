@@ -2,19 +2,12 @@
 // A headless runtime for physics tests: an empty scene built in code, frames of 1/60 s, and a
 // component that records the contacts it hears, with the fixed step each one came in.
 
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Element.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/gfx/SpriteLibrary.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
+#include "tests/support/HeadlessRuntime.h"
 
 #include <filesystem>
 #include <functional>
@@ -32,15 +25,16 @@ using engine::PolygonCollider2D;
 using engine::Rigidbody2D;
 using engine::Vec2;
 
-class PhysicsWorld {
+// The registry starts empty: each test registers the component classes its scene data names.
+class PhysicsWorld : public test_support::HeadlessRuntime {
 public:
     // `scenes` holds the scene files loadSceneNow reads, for tests of scene data.
-    explicit PhysicsWorld(std::filesystem::path scenes = {}) : sceneDirectory(std::move(scenes))
+    explicit PhysicsWorld(std::filesystem::path scenes = {})
+        : HeadlessRuntime({.sceneDirectory = std::move(scenes), .engineComponents = test_support::EngineComponents::NotRegistered})
     {
-        log.setEchoToStderr(false);
     }
 
-    engine::Scene& scene() { return runtime.scene(); }
+    engine::Scene& scene() { return runtime().scene(); }
     engine::Element& add(const std::string& name, Vec2 position = {}, Element* parent = nullptr)
     {
         Element& element = (parent ? *parent : scene().root()).createChild(name);
@@ -52,20 +46,9 @@ public:
     {
         std::uint64_t until = fixedSteps() + steps;
         while (fixedSteps() < until)
-            runtime.frame(1.0f / 60.0f);
+            runtime().frame(1.0f / 60.0f);
     }
-    [[nodiscard]] std::uint64_t fixedSteps() const { return runtime.clock().fixedStepCount; }
-
-    engine::Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device;
-    engine::ComponentRegistry registry;
-    engine::SpriteLibrary sprites;
-    engine::AudioLibrary audio;
-    std::filesystem::path sceneDirectory;
-    engine::Runtime runtime{
-        engine::RuntimeServices{log, http, prefs, device, registry, sprites, audio, nullptr, sceneDirectory, 1}};
+    [[nodiscard]] std::uint64_t fixedSteps() const { return runtime().clock().fixedStepCount; }
 };
 
 // Writes "<step> <what> <other element>" for each contact this element hears.

@@ -53,7 +53,7 @@ TEST(SceneData, BodiesAndCollidersReadTheirFieldsAndTheSceneItsGravity)
     SceneDirectory directory;
     PhysicsWorld world(directory.path());
     engine::registerEngineComponents(world.registry);
-    ASSERT_TRUE(world.runtime.loadSceneNow("Slots"));
+    ASSERT_TRUE(world.runtime().loadSceneNow("Slots"));
 
     EXPECT_EQ(world.scene().physics().gravity(), (Vec2{0, -500}));
     Element* coin = world.scene().find("Coin");
