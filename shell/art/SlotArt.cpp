@@ -150,8 +150,8 @@ Bitmap slotCabinet()
     auto h = static_cast<int>(kCabinetHeight);
     Bitmap art = Painter::canvas(w, h);
     Painter painter(art);
-    float fw = kReelWindowWidth;
-    float fh = kReelWindowHeight;
+    float fw = kCabinetWidth;
+    float fh = kCabinetHeight;
     Vec2 origin{-fw / 2, kReelWindowY + fh / 2}; // scene point of the bitmap's top-left
     auto windows = windowsIn(origin);
     std::vector<std::vector<Vec2>> body{roundedOutline({6, 6, fw - 12, fh - 14}, 40)};
