@@ -55,7 +55,8 @@ engine::Routine Column::RotateRoutine()
         motionBlur->setActive(true);
     ControllerSlotMachine* controller = ControllerSlotMachine::ins();
     auto typeCount = static_cast<std::int32_t>(controller ? controller->SlotTypes.size() : 7);
-    if (controller && controller->NextSlotSelected()) {
+    // Steering needs slot types to count in; a table left empty in the scene data turns at random.
+    if (controller && controller->NextSlotSelected() && typeCount > 0) {
         cellCount = controller->NextSlotIndex() - currentSlot + typeCount;
         randomValue = cellCount + typeCount * (randomShiftCount / typeCount);
     } else {

@@ -223,6 +223,18 @@ TEST_F(SlotsTest, DiamondTypeShowsItsValueButPaysNothing)
     EXPECT_TRUE(controlsInteractable());
 }
 
+TEST_F(SlotsTest, SteeredTurnWithoutSlotTypesStillTurnsAndEnds)
+{
+    slots->SlotTypes.clear();
+    slots->chanceRatio = 100;
+    runTurn();
+    EXPECT_FALSE(slots->GameStarted());
+    game.seconds(1.0f);
+    if (popupShown())
+        game.manager().claimRewardGeneral();
+    EXPECT_TRUE(controlsInteractable());
+}
+
 TEST_F(SlotsTest, LineUpPlaysTheEffectOfThePrizeValue)
 {
     slots->chanceRatio = 100;
