@@ -1,0 +1,98 @@
+// A finger reaches the controls where they are drawn: at rest every live control of both game scenes
+// takes a tap at its centre, and while the reward popup shows (with the win effect over it) its claim
+// and double controls take taps and the game below does not. The game bar stays clear of the banner.
+
+#include "GameHarness.h"
+
+#include "engine/Element.h"
+#include "engine/ui/Button.h"
+#include "games/slots/ControllerSlotMachine.h"
+#include "games/wheel/ControllerTurnWheel.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace games_test {
+namespace {
+
+// The element a finger on the centre of `control` reaches.
+engine::Element* tapTarget(GameHarness& game, const engine::Element& control)
+{
+    engine::Vec2 centre = control.worldPosition();
+    return game.runtime().controlAt({centre.x + 360, 640 - centre.y});
+}
+
+// The interactable buttons of the subtree of `element` that are shown.
+void collectLiveControls(engine::Element& element, std::vector<engine::Element*>& controls)
+{
+    auto* button = element.get<engine::Button>();
+    if (button && button->interactable && button->isActiveAndEnabled() && element.activeInHierarchy())
+        controls.push_back(&element);
+    for (engine::Element* child : element.children())
+        collectLiveControls(*child, controls);
+}
+
+std::vector<engine::Element*> liveControls(GameHarness& game)
+{
+    std::vector<engine::Element*> controls;
+    collectLiveControls(game.runtime().scene().root(), controls);
+    return controls;
+}
+
+class TapReachTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        game.load(GetParam());
+        game.frames(1);
+    }
+    // Plays one turn that wins (a steered slot turn; every wheel turn wins) up to the popup, stopping
+    // while the win effect still shows over it.
+    void winUpToThePopup()
+    {
+        if (auto* slots = SlotMachine::ControllerSlotMachine::ins()) {
+            slots->chanceRatio = 100;
+            slots->CheckResults();
+        } else {
+            FortuneWheel::ControllerTurnWheel::ins()->TurnWheel();
+        }
+        for (int frame = 0; frame < 600 && !game.element("Overlay/RewardPopup").activeSelf(); ++frame)
+            game.frames(1);
+        ASSERT_TRUE(game.element("Overlay/RewardPopup").activeSelf());
+    }
+    GameHarness game;
+};
+
+TEST_P(TapReachTest, EveryLiveControlTakesATapAtItsCentre)
+{
+    std::vector<engine::Element*> controls = liveControls(game);
+    EXPECT_GE(controls.size(), 4u);
+    for (engine::Element* control : controls)
+        EXPECT_EQ(tapTarget(game, *control), control) << control->path();
+}
+
+TEST_P(TapReachTest, ThePopupTakesTheTapsWhileTheWinEffectShows)
+{
+    std::vector<engine::Element*> underneath = liveControls(game);
+    winUpToThePopup();
+    for (const char* path : {"Overlay/RewardPopup/Card/Claim", "Overlay/RewardPopup/Card/Double"}) {
+        engine::Element& control = game.element(path);
+        EXPECT_EQ(tapTarget(game, control), &control) << path;
+    }
+    for (engine::Element* control : underneath)
+        EXPECT_NE(tapTarget(game, *control), control) << control->path() << " is reachable through the popup";
+}
+
+TEST_P(TapReachTest, GameBarSitsAboveTheBottomBanner)
+{
+    // The banner fills the bottom 100 points of the screen, drawn by the ad SDK over the scene.
+    constexpr float kBannerTop = -640 + 100;
+    const engine::Element& bar = game.element("GameBar");
+    EXPECT_GE(bar.worldPosition().y - bar.size().y / 2, kBannerTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGames, TapReachTest, ::testing::Values("TurnWheel", "SlotMachine"));
+
+} // namespace
+} // namespace games_test
