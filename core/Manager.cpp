@@ -235,7 +235,10 @@ engine::Routine Manager::GetCoinsThenPut(bool isPutCoins, bool isSpinCost, std::
     if (isPutCoins && !isSpinCost) {
         // The claim is kept until the server confirms it, and reported with its own amount even when
         // the sync has to wait behind another one.
+        // The balance that includes the claim is stored at once as well: the count-up stores it only
+        // when it ends, and a scene left (or an app quit) before then would show the claim taken back.
         request.claim = claimedGold;
+        runtime().prefs().setInt(Pref::PREF_COINS, totalGold);
         PendingCredit(runtime().prefs()).add(claimedGold);
     }
     engine::Ref<Manager> self = this;
@@ -335,9 +338,12 @@ engine::Routine Manager::PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn 
     PendingCredit pending(prefs);
     if (answer.accepted()) {
         pending.writeConfirmed();
-        prefs.setInt(Pref::PREF_COINS, all_coins);
+        // Claims made while the write was on its way are still pending: they stay in the balance
+        // instead of vanishing until their own sync writes them.
+        std::int32_t balance = all_coins + pending.coins();
+        prefs.setInt(Pref::PREF_COINS, balance);
         if (manager) {
-            manager->totalGold = all_coins;
+            manager->totalGold = balance;
             manager->updataText();
             manager->isConnection = true;
         } else {

@@ -173,3 +173,36 @@ TEST_F(SyncFixture, RefusedWriteKeepsTheCoinsForTheNextSync)
 }
 
 } // namespace
+
+namespace {
+
+using spine_test::Harness;
+using spine_test::ModelServer;
+
+TEST_F(SyncFixture, SceneLeftRightAfterAClaimWhileOfflineStillShowsTheClaim)
+{
+    h.http.holdAnswers(false);
+    h.http.answerAlways("getCoins.php", platform::FakeHttpClient::transportFailure());
+    h.manager().claimRewardGeneral();
+    h.frames(2); // the count-up has not ended yet
+    h.load("Slots");
+    h.frames(40);
+    EXPECT_EQ(h.manager().totalGold, 1040);
+    EXPECT_EQ(h.text("Overlay/Top/Gold"), "1040");
+}
+
+TEST_F(SyncFixture, AClaimMadeWhileAWriteIsInFlightNeverLeavesTheBalance)
+{
+    h.manager().claimRewardGeneral();
+    h.frames(1, server); // the first claim's write is now held
+    ASSERT_EQ(h.http.countTo("putCoins.php"), 1u);
+    h.manager().claimRewardGeneral();
+    for (int frame = 0; frame < 40; ++frame) {
+        h.frames(1, server);
+        ASSERT_EQ(h.manager().totalGold, 1080) << "frame " << frame;
+    }
+    EXPECT_EQ(server.balance, 1080);
+    EXPECT_EQ(h.text("Overlay/Top/Gold"), "1080");
+}
+
+} // namespace

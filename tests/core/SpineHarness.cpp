@@ -51,6 +51,15 @@ platform::HttpResponse coinsAnswer(int coins, std::string extra)
         + extra + "}");
 }
 
+const platform::FakeHttpClient::Recorded* recordedRequest(const platform::FakeHttpClient& http, platform::RequestId id)
+{
+    for (const auto& recorded : http.requests()) {
+        if (recorded.id == id)
+            return &recorded;
+    }
+    return nullptr;
+}
+
 platform::HttpResponse accepted() { return platform::FakeHttpClient::json(R"({"error":"false"})"); }
 
 Harness::Harness(std::string deviceId, platform::HttpClient* client)
@@ -119,11 +128,7 @@ void ModelServer::serve(platform::FakeHttpClient& http)
     }
     balanceRequestsAtOnce = std::max(balanceRequestsAtOnce, atOnce);
     for (platform::RequestId id : http.heldIds()) {
-        const platform::FakeHttpClient::Recorded* request = nullptr;
-        for (const auto& recorded : http.requests()) {
-            if (recorded.id == id)
-                request = &recorded;
-        }
+        const platform::FakeHttpClient::Recorded* request = recordedRequest(http, id);
         if (!request)
             continue;
         const std::string& url = request->request.url;

@@ -74,6 +74,8 @@ using KnifeController = TestController<4>;
 // {"error":"false","coins":C,...} with the other keys of a getCoins answer.
 [[nodiscard]] platform::HttpResponse coinsAnswer(int coins, std::string extra = {});
 [[nodiscard]] platform::HttpResponse accepted();
+// The recorded request of a held request id, or null.
+[[nodiscard]] const platform::FakeHttpClient::Recorded* recordedRequest(const platform::FakeHttpClient& http, platform::RequestId id);
 
 // A game server model for held requests: each request is answered when the test serves it, from the
 // balance at that moment, as a real server would. A write can be made to lose its answer, with or
