@@ -44,7 +44,8 @@ public:
     // A handler that throws (a missing or mistyped key) is answered as refused.
     using Handler = std::function<Json(const Json& command)>;
 
-    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+    // In double, so whole frames give exact game time (150 frames are 2.5 s).
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     explicit Driver(DriverContext context);
 

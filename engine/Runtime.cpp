@@ -93,14 +93,12 @@ Runtime::~Runtime()
     persistent_.reset();
 }
 
-void Runtime::frame(float deltaTime)
+void Runtime::frame(double deltaTime)
 {
     ++busy_;
     if (!(deltaTime >= 0))
         deltaTime = 0;
-    clock_.frameCount += 1;
-    clock_.deltaTime = deltaTime;
-    clock_.time += deltaTime;
+    advanceClock(deltaTime);
 
     processInput();
     scheduler_->resumeFinishedRequests();
@@ -113,6 +111,24 @@ void Runtime::frame(float deltaTime)
     persistent_->flushDestroys();
     --busy_;
     loadPendingScene();
+}
+
+void Runtime::advanceClock(double deltaTime)
+{
+    clock_.frameCount += 1;
+    clock_.deltaTime = static_cast<float>(deltaTime);
+    if (deltaTime != steadyDelta_) {
+        steadyDelta_ = deltaTime;
+        steadyStart_ = clock_.time;
+        steadyFrames_ = 0;
+        double rate = deltaTime > 0 ? 1.0 / deltaTime : 0;
+        steadyRate_ = rate >= 1 && std::abs(rate - std::round(rate)) < 1e-9 * rate ? std::round(rate) : 0;
+    }
+    ++steadyFrames_;
+    if (steadyRate_ > 0)
+        clock_.time = steadyStart_ + static_cast<double>(steadyFrames_) / steadyRate_;
+    else
+        clock_.time += deltaTime;
 }
 
 void Runtime::startComponents()
@@ -146,7 +162,7 @@ void Runtime::updateComponents()
     });
 }
 
-void Runtime::runFixedSteps(float deltaTime)
+void Runtime::runFixedSteps(double deltaTime)
 {
     fixedAccumulator_ += deltaTime;
     int steps = 0;
@@ -169,7 +185,7 @@ void Runtime::runFixedSteps(float deltaTime)
         });
         scheduler_->runFixedStep();
         clock_.inFixedStep = false;
-        clock_.deltaTime = deltaTime;
+        clock_.deltaTime = static_cast<float>(deltaTime);
     }
     if (fixedAccumulator_ < 0)
         fixedAccumulator_ = 0;

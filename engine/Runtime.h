@@ -58,8 +58,9 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // One frame of `deltaTime` seconds.
-    void frame(float deltaTime);
+    // One frame of `deltaTime` seconds. Frames of a whole fraction of a second given in double (the
+    // headless 1.0 / 60) keep exact game time: 30 of them are 0.5 s, not a sum of rounded steps.
+    void frame(double deltaTime);
 
     // Loads a scene by name at the end of the current frame (as the game does from a component).
     void loadScene(std::string name);
@@ -135,9 +136,10 @@ private:
     };
     void startComponents();
     void updateComponents();
-    void runFixedSteps(float deltaTime);
+    void runFixedSteps(double deltaTime);
     void dispatchBackKey();
     void loadPendingScene();
+    void advanceClock(double deltaTime);
 
     RuntimeServices services_;
     Clock clock_;
@@ -147,6 +149,11 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::string pendingScene_;
     double fixedAccumulator_ = 0;
+    // The current run of frames of one length: time = start + frames / rate while the rate is whole.
+    double steadyDelta_ = -1;
+    double steadyStart_ = 0;
+    double steadyRate_ = 0; // frames a second when whole, else 0: time is then summed frame by frame
+    std::uint64_t steadyFrames_ = 0;
     std::unordered_map<std::type_index, std::any> extra_;
     std::vector<PointerEvent> pointerEvents_;
     int backKeys_ = 0;

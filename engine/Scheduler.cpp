@@ -156,7 +156,9 @@ void Scheduler::runFrameStep()
 {
     const Clock& clock = runtime_.clock();
     drain(frameWaits_, [&](const Waiter& waiter) { return waiter.stamp < clock.frameCount; });
-    drain(timedWaits_, [&](const Waiter& waiter) { return waiter.stamp < clock.frameCount && waiter.due <= clock.time; });
+    drain(timedWaits_, [&](const Waiter& waiter) {
+        return waiter.stamp < clock.frameCount && waiter.due <= clock.time + Clock::kDueTolerance;
+    });
     runRepeatingCalls();
 }
 
@@ -191,7 +193,7 @@ void Scheduler::runRepeatingCalls()
             anyEnded = true;
             continue;
         }
-        if (entry.stamp >= clock.frameCount || entry.due > clock.time)
+        if (entry.stamp >= clock.frameCount || entry.due > clock.time + Clock::kDueTolerance)
             continue;
         if (entry.interval > 0) {
             entry.due += entry.interval;

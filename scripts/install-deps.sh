@@ -11,7 +11,13 @@ done < "$here/packages.txt"
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 echo "installing missing packages: ${missing[*]}" >&2
 sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: run as root or install sudo, or install these packages yourself: ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

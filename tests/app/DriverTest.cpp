@@ -118,13 +118,17 @@ TEST_F(DriverTest, AdvanceRunsWholeFramesOfOneSixtieth)
     json scene = harness.send(R"({"cmd":"scene"})");
     EXPECT_EQ(scene["name"], "TestScene");
     EXPECT_EQ(scene["frames"], 30);
-    EXPECT_NEAR(scene["time"].get<double>(), 0.5, 1e-6);
+    EXPECT_EQ(scene["time"].get<double>(), 0.5);
+    // Game time is exact for whole frames: the answer's text reads 2.5, not 2.5000001303851604.
+    std::string later = harness.driver->handleLine(R"({"cmd":"advance","seconds":2})");
+    EXPECT_NE(later.find(R"("time":2.5})"), std::string::npos) << later;
+    EXPECT_NE(harness.driver->handleLine(R"({"cmd":"scene"})").find(R"("time":2.5})"), std::string::npos);
     EXPECT_EQ(harness.send(R"({"cmd":"advance","seconds":0.01})")["frames"], 1);
     EXPECT_EQ(harness.send(R"({"cmd":"advance","seconds":0})")["frames"], 0);
     for (const char* bad : {R"({"cmd":"advance","seconds":-1})", R"({"cmd":"advance","seconds":"1"})",
              R"({"cmd":"advance"})"})
         EXPECT_EQ(harness.send(bad)["ok"], false) << bad;
-    EXPECT_EQ(harness.send(R"({"cmd":"scene"})")["frames"], 31);
+    EXPECT_EQ(harness.send(R"({"cmd":"scene"})")["frames"], 151);
 }
 
 // Fetches two URLs one after the other, as a server exchange does.
