@@ -181,9 +181,14 @@ void Manager::claimRewardDoubleGeneral() { claimDispatch(true); }
 
 void Manager::claimDispatch(bool doubled)
 {
+    TurnGame* game = gameFor(WHICH_GAME);
+    if (game && !game->awaitsClaim()) {
+        runtime().log().warning("No reward is waiting to be claimed; the claim is ignored");
+        return;
+    }
     claimedGold = 0;
     spinCost = 0;
-    if (TurnGame* game = gameFor(WHICH_GAME)) {
+    if (game) {
         if (doubled)
             game->DoubleReward();
         else

@@ -16,6 +16,9 @@ public:
     virtual void claimEntry() = 0;
     // Sets the reward multiplier to 2 and claims.
     virtual void DoubleReward() = 0;
+    // Whether a won reward is waiting for its claim. A turn is paid once: a claim at any other time
+    // (a second tap, a doubled reward granted after the plain claim) is ignored.
+    [[nodiscard]] virtual bool awaitsClaim() const { return true; }
 };
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "games/common/TurnController.h"
 
+#include "engine/Element.h"
 #include "engine/Runtime.h"
 
 #include <string>
@@ -14,6 +15,12 @@ void TurnController::DoubleReward()
 }
 
 void TurnController::CallRewardedAd() { runtime().log().warning(kCallRewardedAdWarning); }
+
+bool TurnController::awaitsClaim() const
+{
+    engine::Element* popup = rewardPopup();
+    return !popup || popup->activeSelf();
+}
 
 void TurnController::findSceneParts()
 {

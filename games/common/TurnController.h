@@ -38,8 +38,12 @@ public:
     void DoubleReward() override;
     // Only writes its warning to the log; doubling goes through the ad controller.
     void CallRewardedAd();
+    // A reward waits for its claim while the controller's reward popup is up.
+    [[nodiscard]] bool awaitsClaim() const override;
 
 protected:
+    // The controller's reward popup (its `popupPanel`); null: claims are never held back.
+    [[nodiscard]] virtual engine::Element* rewardPopup() const { return nullptr; }
     // Looks up the scene's Manager and myVFX (absent ones stay null).
     void findSceneParts();
     // Manager.WHICH_GAME = gameId.

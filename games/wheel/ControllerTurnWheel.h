@@ -71,6 +71,7 @@ public:
 
     void startEntry() override { TurnWheel(); }
     void claimEntry() override { ClaimReward(); }
+    [[nodiscard]] engine::Element* rewardPopup() const override { return popupPanel.get(); }
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;

@@ -90,6 +90,31 @@ TEST_F(AdsFixture, AboveTheThresholdTheTurnStartsWhenTheInterstitialCloses)
     EXPECT_EQ(playYodo().ad_type, 11);
 }
 
+TEST_F(AdsFixture, PressesWhileAnAdIsUpAskForNoSecondAd)
+{
+    // One press is one turn and one reward: presses while the ad is on its way or on screen are
+    // dropped, and the next press after it closed asks again.
+    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START, 100);
+    enter("Wheel");
+    pressPlay();
+    pressPlay();
+    EXPECT_EQ(h.ads.shownInterstitials(), 1);
+    ASSERT_TRUE(h.ads.finishShown());
+    EXPECT_EQ(starts(), 1);
+    pressPlay();
+    EXPECT_EQ(h.ads.shownInterstitials(), 2);
+    ASSERT_TRUE(h.ads.finishShown());
+    EXPECT_EQ(starts(), 2);
+
+    playYodo().playVideo();
+    playYodo().playVideo();
+    EXPECT_EQ(h.ads.shownRewarded(), 1);
+    ASSERT_TRUE(h.ads.finishShown(true));
+    EXPECT_EQ(h.manager().totalGold, 1080);
+    playYodo().playVideo();
+    EXPECT_EQ(h.ads.shownRewarded(), 2);
+}
+
 TEST_F(AdsFixture, BelowTheThresholdEveryPressStartsWithoutAnAd)
 {
     h.prefs.setInt(core::Pref::PREF_ADS_COIN_START, 5000);

@@ -237,6 +237,22 @@ TEST_F(WheelTest, DoubledStarPaysEightyWhileThePopupShowedForty)
     EXPECT_EQ(manager.totalGold, before + 40) << "a normal claim after a doubled one pays the single amount";
 }
 
+TEST_F(WheelTest, ATurnIsPaidOnceWhateverClaimsFollowIt)
+{
+    // A second tap on the claim control, or a doubled reward granted after the plain claim, finds no
+    // reward waiting and pays nothing.
+    spinTo(6);
+    core::Manager& manager = game.manager();
+    int before = manager.totalGold;
+    int single = wheel->PiecesOfWheel[6].rewardAmount * 20;
+    manager.claimRewardGeneral();
+    manager.claimRewardGeneral();
+    manager.claimRewardDoubleGeneral();
+    EXPECT_EQ(manager.totalGold, before + single);
+    EXPECT_EQ(manager.claimedGold, single);
+    EXPECT_TRUE(game.log.contains("No reward is waiting to be claimed; the claim is ignored"));
+}
+
 TEST_F(WheelTest, GoldAtPositionTwoShowsFiveHundredAndPaysTen)
 {
     wheel->PiecesOfWheel[2].rewardCategory = Reward::Gold;
