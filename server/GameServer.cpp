@@ -24,7 +24,12 @@ std::pair<time_t, time_t> secondsAndMicroseconds(Duration duration) {
   return {static_cast<time_t>(micros / 1000000), static_cast<time_t>(micros % 1000000)};
 }
 
-void applyLimits(httplib::Server& http, const ServerLimits& limits) {
+// The library listens with a backlog of 5: a burst of new connections on a busy machine overflows
+// it, and each dropped connection attempt costs its client a one-second retransmission.
+constexpr int kListenBacklog = 1024;
+
+void applyLimits(httplib::Server& http, const ServerLimits& limits,
+                 std::atomic<int>& listeningSocket) {
   const auto [readSeconds, readMicros] = secondsAndMicroseconds(limits.readTimeout);
   const auto [writeSeconds, writeMicros] = secondsAndMicroseconds(limits.writeTimeout);
   http.set_read_timeout(readSeconds, readMicros);
@@ -35,9 +40,11 @@ void applyLimits(httplib::Server& http, const ServerLimits& limits) {
   http.set_tcp_nodelay(true);
   // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, which would let a second
   // server start on a port that is already serving and silently share it.
-  http.set_socket_options([](socket_t socket) {
+  // The library binds the last socket it configures here; bind() widens its backlog afterwards.
+  http.set_socket_options([&listeningSocket](socket_t socket) {
     const int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listeningSocket = socket;
   });
   http.new_task_queue = [workers = limits.workerThreads,
                          waiting = limits.maxWaitingConnections]() -> httplib::TaskQueue* {
@@ -83,7 +90,7 @@ void installFailureAnswers(httplib::Server& http) {
 
 GameServer::GameServer(GameStore& store, const Clock& clock, ServerLimits limits)
     : http_(std::make_unique<httplib::Server>()) {
-  applyLimits(*http_, limits);
+  applyLimits(*http_, limits, listeningSocket_);
   installFailureAnswers(*http_);
   installAccountEndpoints(*http_, store);
   installRewardEndpoints(*http_, store);
@@ -95,11 +102,18 @@ GameServer::GameServer(GameStore& store, const Clock& clock, ServerLimits limits
 GameServer::~GameServer() { stop(); }
 
 std::optional<int> GameServer::bind(const std::string& host, int port) {
+  std::optional<int> bound;
   if (port == 0) {
     const int picked = http_->bind_to_any_port(host);
-    return picked > 0 ? std::optional<int>(picked) : std::nullopt;
+    bound = picked > 0 ? std::optional<int>(picked) : std::nullopt;
+  } else {
+    bound = http_->bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
   }
-  return http_->bind_to_port(host, port) ? std::optional<int>(port) : std::nullopt;
+  if (bound && listeningSocket_ >= 0) {
+    // Listening again on a listening socket only changes its backlog.
+    ::listen(listeningSocket_, kListenBacklog);
+  }
+  return bound;
 }
 
 bool GameServer::serve() {

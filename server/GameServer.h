@@ -54,6 +54,8 @@ class GameServer {
   std::unique_ptr<httplib::Server> http_;
   std::atomic<bool> stopRequested_{false};
   std::atomic<bool> inServe_{false};
+  // The socket the library listens on, once bound.
+  std::atomic<int> listeningSocket_{-1};
 };
 
 }  // namespace pillowick::server
