@@ -15,6 +15,15 @@ constexpr std::int64_t kRedeemNone = 0;
 constexpr std::int64_t kRedeemPending = 1;
 constexpr std::int64_t kRedeemRefused = -1;
 
+// The fewest whole coins worth at least `cash` dollars. The quotient of two decimals that are not
+// exact in binary can miss a whole number by a few units in the last place (5 / 0.00001 gives
+// 499999.99999999994), so a shortfall far below any real fraction of a coin is forgiven.
+double coinsCovering(double cash, double exchangeRate) {
+  constexpr double kRoundingSlack = 1e-12;
+  const double coins = cash / exchangeRate;
+  return std::ceil(coins * (1.0 - kRoundingSlack));
+}
+
 }  // namespace
 
 PayoutStore::PayoutStore(ConnectionPool& pool, const Clock& clock) : pool_(pool), clock_(clock) {}
@@ -24,7 +33,7 @@ Refusal PayoutStore::request(std::int64_t accountId, const PayoutRequest& payout
   if (!(exchangeRate > 0.0)) {
     return Refusal::PayoutsClosed;
   }
-  const double coinsNeeded = std::round(payout.cash / exchangeRate);
+  const double coinsNeeded = coinsCovering(payout.cash, exchangeRate);
   if (!(coinsNeeded >= 1.0) || coinsNeeded > static_cast<double>(AccountStore::kMaxCoins)) {
     return Refusal::BalanceTooLow;
   }

@@ -98,6 +98,34 @@ TEST_F(PayoutTest, TheServerPricesTheRequestAtItsOwnRate) {
   EXPECT_EQ(payouts()[0]["coins"], 125000);
 }
 
+TEST_F(PayoutTest, TheBalanceMustCoverTheWholeAmountAtTheServersRate) {
+  // Rates whose quotient is not exact in binary sit on either side of a whole number of coins.
+  const struct {
+    const char* rate;
+    const char* cash;
+    std::int64_t coinsNeeded;
+  } cases[] = {
+      {"0.00001", "5", 500000},    // 5 / 0.00001 is 499999.99999999994 in binary
+      {"0.00001", "50", 5000000},  //
+      {"100000", "1", 100000},     // the scaled form of 0.00001
+      {"0.00003", "1", 33334},     // 33333.33…: 33333 coins are worth only $0.99999
+      {"0.00007", "20", 285715},   // 285714.28…
+      {"0.0003", "5", 16667},      // 16666.66…
+      {"0.00002", "20", 1000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("$") + c.cash + " at " + c.rate);
+    ASSERT_EQ(admin.setSetting("exchange_new", c.rate), 0);
+    ASSERT_TRUE(client.putCoins(kDevice, c.coinsNeeded - 1).accepted());
+    EXPECT_FALSE(requestPayout(payoutFields(c.cash)).accepted()) << "one coin short";
+    ASSERT_TRUE(client.putCoins(kDevice, c.coinsNeeded).accepted());
+    ASSERT_TRUE(requestPayout(payoutFields(c.cash)).accepted());
+    const auto queue = payouts();
+    EXPECT_EQ(queue.back()["coins"], c.coinsNeeded);
+    ASSERT_EQ(admin.refusePayout(queue.back()["id"].get<std::int64_t>()), 0);
+  }
+}
+
 TEST_F(PayoutTest, AScaledRateIsReadAsTheGameReadsIt) {
   ASSERT_EQ(admin.setSetting("exchange_new", "1000000"), 0);  // 0.0001 dollars per coin
   EXPECT_TRUE(requestPayout(payoutFields("5")).accepted());
