@@ -1,6 +1,7 @@
 #include "server/StatisticsStore.h"
 
 #include "server/DateTimeText.h"
+#include "server/SqliteTransaction.h"
 
 namespace pillowick::server {
 
@@ -10,6 +11,9 @@ StatisticsStore::StatisticsStore(ConnectionPool& pool, const Clock& clock)
 Refusal StatisticsStore::recordAd(std::string_view userId, std::int64_t adType,
                                   std::int64_t coins) {
   auto connection = pool_.lease();
+  // In line with the other writers: a write outside the line would only get the lock when SQLite's
+  // busy retries happen to find it free, and under load it waits far longer than they do.
+  SqliteTransaction transaction(connection);
   connection
       ->prepare(
           "INSERT INTO ad_reports (account_id, ad_type, coins, reported_at) "
@@ -19,11 +23,16 @@ Refusal StatisticsStore::recordAd(std::string_view userId, std::int64_t adType,
       .bind(3, coins)
       .bind(4, unixSeconds(clock_.now()))
       .run();
-  return connection->changedRows() > 0 ? Refusal::None : Refusal::UnknownUser;
+  if (connection->changedRows() == 0) {
+    return Refusal::UnknownUser;
+  }
+  transaction.commit();
+  return Refusal::None;
 }
 
 void StatisticsStore::recordPlaytime(std::int64_t accountId, std::int64_t seconds) {
   auto connection = pool_.lease();
+  SqliteTransaction transaction(connection);
   connection
       ->prepare(
           "INSERT INTO playtime_reports (account_id, play_time, reported_at) "
@@ -32,6 +41,7 @@ void StatisticsStore::recordPlaytime(std::int64_t accountId, std::int64_t second
       .bind(2, seconds)
       .bind(3, unixSeconds(clock_.now()))
       .run();
+  transaction.commit();
 }
 
 }  // namespace pillowick::server
