@@ -95,6 +95,20 @@ TEST_F(RegistrationTest, ThePasswordIsStoredOnlyAsASaltedHash) {
   EXPECT_EQ(hashes.size(), 2u) << "one password, two salts, two hashes";
 }
 
+TEST_F(RegistrationTest, OnlyTheOwnerCanReadTheStoreFiles) {
+  ASSERT_EQ(client.registerDevice(kDevice).body, "false");
+  const auto folder = server.database().parent_path();
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    ++files;
+    const auto permissions = entry.status().permissions();
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << entry.path().filename() << " holds password hashes and payout accounts";
+  }
+  EXPECT_GE(files, 2) << "the database and its write-ahead log";
+}
+
 TEST_F(RegistrationTest, MissingOrEmptyIdentityIsRefused) {
   const httplib::Params cases[] = {
       {},
