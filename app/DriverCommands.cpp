@@ -231,7 +231,9 @@ void Driver::addEngineCommands()
         std::string key = requireString(command, "key");
         if (key != "back")
             throw Refusal("unknown key \"" + key + "\" (only \"back\")");
+        // Handled at once, as a tap is: its handlers have run when the answer comes.
         runtime.backKey();
+        runtime.processInput();
         return {{"ok", true}};
     });
 

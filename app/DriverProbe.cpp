@@ -54,6 +54,7 @@ void DriverProbe::fields(engine::FieldVisitor& v)
     v.field("held", held);
     v.field("lastArgument", lastArgument);
     v.field("pingStatus", pingStatus);
+    v.field("backKeys", backKeys);
     v.field("counterText", counterText);
     v.field("hiddenPanel", hiddenPanel);
 }

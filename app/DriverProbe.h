@@ -23,6 +23,7 @@ public:
     bool held = false;
     std::string lastArgument;
     std::int32_t pingStatus = 0; // HTTP status of the last ping; -1: no answer
+    std::int32_t backKeys = 0;   // back keys heard
     engine::Ref<engine::Text> counterText;
     engine::Ref<engine::Element> hiddenPanel;
 
@@ -35,6 +36,7 @@ public:
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;
     void awake() override { showCounter(); }
+    void onBackKey() override { ++backKeys; }
 
 private:
     void showCounter();

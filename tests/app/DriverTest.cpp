@@ -207,6 +207,10 @@ TEST_F(DriverTest, LoadKeyPauseAndResume)
     EXPECT_EQ(harness.send(R"({"cmd":"scene"})")["name"], "Start");
     EXPECT_EQ(harness.send(R"({"cmd":"key","key":"back"})")["ok"], true);
     EXPECT_EQ(harness.send(R"({"cmd":"key","key":"home"})")["ok"], false);
+    // The back key's handlers have run when its answer comes, as a tap's have.
+    EXPECT_EQ(harness.send(R"({"cmd":"load","scene":"TestScene"})")["ok"], true);
+    EXPECT_EQ(harness.send(R"({"cmd":"key","key":"back"})")["ok"], true);
+    EXPECT_EQ(harness.send(R"({"cmd":"fields","component":"DriverProbe"})")["fields"]["backKeys"], 1);
     harness.prefs.setInt("unsaved", 1);
     EXPECT_EQ(harness.send(R"({"cmd":"pause"})")["ok"], true);
     EXPECT_FALSE(harness.prefs.hasUnsavedWrites()) << "pausing saves the settings";
@@ -238,7 +242,7 @@ TEST_F(DriverTest, DeviceReportsWhatTheGameAskedOfIt)
 TEST_F(DriverTest, FieldsListPlainValuesOnly)
 {
     json fields = harness.send(R"({"cmd":"fields","component":"DriverProbe"})")["fields"];
-    EXPECT_EQ(fields, (json{{"counter", 0}, {"held", false}, {"lastArgument", ""}, {"pingStatus", 0}}));
+    EXPECT_EQ(fields, (json{{"backKeys", 0}, {"counter", 0}, {"held", false}, {"lastArgument", ""}, {"pingStatus", 0}}));
     json image = harness.send(R"({"cmd":"fields","component":"Image"})")["fields"];
     EXPECT_TRUE(image.contains("sprite"));
     EXPECT_EQ(harness.send(R"({"cmd":"fields","component":"Nobody"})")["ok"], false);
