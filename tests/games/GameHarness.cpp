@@ -31,38 +31,35 @@ void defineSilentClips(engine::AudioLibrary& audio)
 } // namespace
 
 GameHarness::GameHarness(std::uint64_t seed)
+    : HeadlessRuntime({.sceneDirectory = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes"})
 {
-    log.setEchoToStderr(false);
+    reseed(seed);
     settings.serverAddress = "https://game.test";
     settings.connectivityUrl = "https://game.test/ping";
     settings.passwordPrefix = "PreF";
     settings.passwordSuffix = "SufX";
-    engine::registerEngineComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
     shell::registerShellComponents(registry);
     FortuneWheel::registerComponents(registry);
     SlotMachine::registerComponents(registry);
     defineSilentClips(audio);
-    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeServices{
-        log, http, prefs, device, registry, sprites, audio, nullptr, std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes",
-        seed});
-    runtime_->provide<core::BuildSettings>(settings);
-    runtime_->provide<platform::AdSdk>(ads);
+    runtime().provide<core::BuildSettings>(settings);
+    runtime().provide<platform::AdSdk>(ads);
 }
 
-GameHarness::~GameHarness() = default;
+GameHarness::~GameHarness() { shutdown(); }
 
 void GameHarness::load(const std::string& name)
 {
-    if (!runtime_->loadSceneNow(name))
+    if (!runtime().loadSceneNow(name))
         throw std::runtime_error("scene " + name + " did not load");
 }
 
 void GameHarness::frames(int count)
 {
     for (int i = 0; i < count; ++i)
-        runtime_->frame(1.0f / 60.0f);
+        runtime().frame(1.0f / 60.0f);
 }
 
 engine::Element& GameHarness::element(std::string_view path) const

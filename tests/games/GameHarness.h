@@ -1,66 +1,50 @@
 #pragma once
-// A headless game for the tests of the fortune wheel, the slot machine and the shell players: a
-// Runtime on scripted HTTP (every request fails unless a test scripts it), in-memory settings and a
-// scripted ad SDK, loading the real scene data of the repository. Clips are short silences, so
+// A headless game for the tests of the fortune wheel, the slot machine and the shell players: the
+// headless runtime (scripted HTTP: every request fails unless a test scripts it; in-memory settings)
+// with a scripted ad SDK, loading the real scene data of the repository. Clips are short silences, so
 // sounds are recorded (AudioSource::playedClips) without synthesising the music.
 
 #include "core/BuildSettings.h"
 #include "core/Manager.h"
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/gfx/SpriteLibrary.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
 #include "platform/ads/FakeAdSdk.h"
+#include "tests/support/HeadlessRuntime.h"
 
-#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace games_test {
 
-class GameHarness {
+class GameHarness : public test_support::HeadlessRuntime {
 public:
     explicit GameHarness(std::uint64_t seed = 7);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    [[nodiscard]] engine::Runtime& runtime() { return *runtime_; }
     // Loads a scene of scenes/ now, between frames.
     void load(const std::string& name);
     void frames(int count);
     void seconds(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-    [[nodiscard]] engine::Element* find(std::string_view path) const { return runtime_->scene().find(path); }
+    [[nodiscard]] engine::Element* find(std::string_view path) const { return runtime().scene().find(path); }
     [[nodiscard]] engine::Element& element(std::string_view path) const;
     template<class T>
     [[nodiscard]] T& component() const
     {
-        T* found = runtime_->find<T>();
+        T* found = runtime().find<T>();
         if (!found)
             throw std::runtime_error("no such component in the scene");
         return *found;
     }
     [[nodiscard]] core::Manager& manager() const { return component<core::Manager>(); }
     // Sets the game's random source to `seed` (the same as --seed would).
-    void reseed(std::uint64_t seed) { runtime_->random().reseed(seed); }
+    void reseed(std::uint64_t seed) { runtime().random().reseed(seed); }
 
-    engine::Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device{"0123456789abcdef"};
-    engine::ComponentRegistry registry;
-    engine::SpriteLibrary sprites;
-    engine::AudioLibrary audio;
+    // Provided to the runtime, which the destructor ends before these go.
     core::BuildSettings settings;
     platform::FakeAdSdk ads;
-
-private:
-    std::unique_ptr<engine::Runtime> runtime_;
 };
 
 // The first seed from `from` on whose draws, taken in order with `draw` from a fresh random source,
