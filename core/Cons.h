@@ -49,9 +49,6 @@ struct Cons {
     static constexpr std::int32_t REVIEW_NONE = 0;
     static constexpr std::int32_t REVIEWS_CLOSED = 0;
     static constexpr std::int32_t REVIEWS_OPEN = 1;
-
-    // True for the ids 1 to 7 of the seven games.
-    [[nodiscard]] static constexpr bool isGameId(std::int32_t id) { return id >= GAME_TURN_WHEEL && id <= GAME_LUCKY_SCRATCH; }
 };
 
 } // namespace core

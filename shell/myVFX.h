@@ -55,8 +55,6 @@ public:
     void playCoinsSpil();
     void playCoinSingle();
 
-    [[nodiscard]] float getWinSoundDelay() const { return winSoundDelay; }
-
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;
 
