@@ -1,83 +1,23 @@
 #include "platform/Sha256.h"
 
-#include <array>
-#include <cstdint>
+#include <openssl/evp.h>
 
 namespace platform {
-namespace {
-
-constexpr std::array<std::uint32_t, 64> roundConstants {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
-};
-
-constexpr std::uint32_t rotateRight(std::uint32_t value, int bits) { return (value >> bits) | (value << (32 - bits)); }
-
-void compress(std::array<std::uint32_t, 8>& state, unsigned char const* block)
-{
-    std::array<std::uint32_t, 64> w {};
-    for (int i = 0; i < 16; ++i) {
-        w[i] = (std::uint32_t { block[i * 4] } << 24) | (std::uint32_t { block[i * 4 + 1] } << 16)
-            | (std::uint32_t { block[i * 4 + 2] } << 8) | std::uint32_t { block[i * 4 + 3] };
-    }
-    for (int i = 16; i < 64; ++i) {
-        std::uint32_t const s0 = rotateRight(w[i - 15], 7) ^ rotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        std::uint32_t const s1 = rotateRight(w[i - 2], 17) ^ rotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    auto [a, b, c, d, e, f, g, h] = state;
-    for (int i = 0; i < 64; ++i) {
-        std::uint32_t const s1 = rotateRight(e, 6) ^ rotateRight(e, 11) ^ rotateRight(e, 25);
-        std::uint32_t const choose = (e & f) ^ (~e & g);
-        std::uint32_t const t1 = h + s1 + choose + roundConstants[i] + w[i];
-        std::uint32_t const s0 = rotateRight(a, 2) ^ rotateRight(a, 13) ^ rotateRight(a, 22);
-        std::uint32_t const majority = (a & b) ^ (a & c) ^ (b & c);
-        std::uint32_t const t2 = s0 + majority;
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    std::array<std::uint32_t, 8> const mixed { a, b, c, d, e, f, g, h };
-    for (std::size_t i = 0; i < 8; ++i)
-        state[i] += mixed[i];
-}
-
-} // namespace
 
 std::string sha256Hex(std::string_view data)
 {
-    std::array<std::uint32_t, 8> state { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19 };
-
-    // The message, a 0x80 byte, zeros, and the bit length as 64-bit big-endian, in 64-byte blocks.
-    std::string padded(data);
-    padded.push_back(static_cast<char>(0x80));
-    while (padded.size() % 64 != 56)
-        padded.push_back('\0');
-    std::uint64_t const bitLength = static_cast<std::uint64_t>(data.size()) * 8;
-    for (int shift = 56; shift >= 0; shift -= 8)
-        padded.push_back(static_cast<char>((bitLength >> shift) & 0xFF));
-    for (std::size_t offset = 0; offset < padded.size(); offset += 64)
-        compress(state, reinterpret_cast<unsigned char const*>(padded.data() + offset));
-
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
     static constexpr char hex[] = "0123456789abcdef";
-    std::string digest;
-    for (std::uint32_t const word : state) {
-        for (int shift = 28; shift >= 0; shift -= 4)
-            digest.push_back(hex[(word >> shift) & 0xF]);
+    std::string text;
+    text.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        text.push_back(hex[digest[i] >> 4]);
+        text.push_back(hex[digest[i] & 0x0F]);
     }
-    return digest;
+    return text;
 }
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// SHA-256 of a byte string, as 64 lower-case hex digits. Small and dependency-free: the device id is
-// the only thing hashed, once per launch.
+// SHA-256 of a byte string, as 64 lower-case hex digits (OpenSSL's digest). The device id is the only
+// thing hashed, once per launch.
 
 #include <string>
 #include <string_view>
