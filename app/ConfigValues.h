@@ -1,7 +1,7 @@
 #pragma once
 // The raw values of the configuration keys as one source gives them (the JSON file or the command
 // line), each unset until that source names it. Sources are stacked with overlay(), the later winning,
-// then checked and turned into an AppConfig by resolveConfig().
+// then checked and turned into an AppConfig by loadConfig().
 
 #include <cstdint>
 #include <optional>

@@ -20,8 +20,6 @@ Driver::Driver(DriverContext context) : context_(std::move(context))
 
 void Driver::addCommand(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }
 
-bool Driver::hasCommand(std::string_view name) const { return commands_.contains(name); }
-
 Driver::Json Driver::refused(std::string error) { return {{"ok", false}, {"error", std::move(error)}}; }
 
 void Driver::runFrame() { context_.runtime.frame(kFrameSeconds); }

@@ -51,7 +51,6 @@ public:
 
     // Adds a command or replaces the one of that name.
     void addCommand(std::string name, Handler handler);
-    [[nodiscard]] bool hasCommand(std::string_view name) const;
 
     // Answers one input line (the answer without its newline).
     [[nodiscard]] std::string handleLine(std::string_view line);
@@ -60,8 +59,6 @@ public:
     int run(std::istream& in, std::ostream& out);
 
     [[nodiscard]] bool quitRequested() const { return quit_; }
-    [[nodiscard]] engine::Runtime& runtime() const { return context_.runtime; }
-    [[nodiscard]] const DriverContext& context() const { return context_; }
 
     [[nodiscard]] static Json refused(std::string error);
     // One frame of exactly 1/60 s.

@@ -10,8 +10,6 @@ namespace app {
 
 void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& audio)
 {
-    (void)sprites;
-    (void)audio;
     shell::registerShellAssets(sprites, audio);
 }
 

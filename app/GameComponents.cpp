@@ -13,9 +13,11 @@ namespace app {
 
 void registerGameComponents(engine::ComponentRegistry& registry)
 {
-    (void)registry;
-    shell::registerShellComponents(registry); FortuneWheel::registerComponents(registry); SlotMachine::registerComponents(registry);
-    core::registerCoreComponents(registry); ads::registerAdsComponents(registry);
+    shell::registerShellComponents(registry);
+    FortuneWheel::registerComponents(registry);
+    SlotMachine::registerComponents(registry);
+    core::registerCoreComponents(registry);
+    ads::registerAdsComponents(registry);
 }
 
 } // namespace app

@@ -11,8 +11,6 @@ namespace app {
 
 void registerGameDriverCommands(Driver& driver, engine::Runtime& runtime)
 {
-    (void)driver;
-    (void)runtime;
     driver.addCommand("ads", [&runtime](const Driver::Json& command) { return ads::driveAds(runtime, command); });
 }
 

@@ -12,11 +12,10 @@ namespace app {
 void registerGameServices(ServiceKeeper& keeper, engine::Runtime& runtime, const core::BuildSettings& settings,
     RunMode mode)
 {
-    (void)keeper;
-    (void)runtime;
     (void)settings;
-    (void)mode;
-    runtime.provide<platform::AdSdk>(keeper.make<platform::SimulatedAdSdk>(runtime, mode == RunMode::Headless ? platform::SimulatedAdSdk::Presentation::Automatic : platform::SimulatedAdSdk::Presentation::Player));
+    auto presentation = mode == RunMode::Headless ? platform::SimulatedAdSdk::Presentation::Automatic
+                                                  : platform::SimulatedAdSdk::Presentation::Player;
+    runtime.provide<platform::AdSdk>(keeper.make<platform::SimulatedAdSdk>(runtime, presentation));
 }
 
 } // namespace app

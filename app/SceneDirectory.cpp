@@ -1,6 +1,7 @@
 #include "app/SceneDirectory.h"
 
 #include <system_error>
+#include <vector>
 
 #ifndef PILLOWICK_SOURCE_DIR
 #error "PILLOWICK_SOURCE_DIR must name the source tree (set by app/CMakeLists.txt)"
@@ -16,10 +17,8 @@ bool holdsStartScene(const std::filesystem::path& directory)
     return std::filesystem::is_regular_file(directory / "Start.json", error);
 }
 
-} // namespace
-
-std::vector<std::filesystem::path> sceneDirectoryCandidates(const EnvironmentLookup& environment,
-    const std::filesystem::path& executable)
+// Where the scene data may lie when PILLOWICK_SCENES does not say: beside the program, then the source tree.
+std::vector<std::filesystem::path> sceneDirectoryCandidates(const std::filesystem::path& executable)
 {
     std::vector<std::filesystem::path> candidates;
     if (!executable.empty()) {
@@ -28,10 +27,10 @@ std::vector<std::filesystem::path> sceneDirectoryCandidates(const EnvironmentLoo
         candidates.push_back(bin.parent_path() / "share" / "pillowick" / "scenes");
     }
     candidates.push_back(std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes");
-    if (auto overridden = environment("PILLOWICK_SCENES"); overridden && !overridden->empty())
-        candidates.insert(candidates.begin(), *overridden);
     return candidates;
 }
+
+} // namespace
 
 SceneDirectoryResult findSceneDirectory(const EnvironmentLookup& environment, const std::filesystem::path& executable)
 {
@@ -40,7 +39,7 @@ SceneDirectoryResult findSceneDirectory(const EnvironmentLookup& environment, co
             return {*overridden, {}};
         return {{}, "PILLOWICK_SCENES=" + *overridden + " holds no Start.json; point it at the scenes/ folder"};
     }
-    for (const std::filesystem::path& candidate : sceneDirectoryCandidates(environment, executable)) {
+    for (const std::filesystem::path& candidate : sceneDirectoryCandidates(executable)) {
         if (holdsStartScene(candidate))
             return {candidate.lexically_normal(), {}};
     }

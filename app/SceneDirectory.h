@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace app {
 
@@ -16,8 +15,6 @@ struct SceneDirectoryResult {
     std::string error; // empty when found
 };
 
-[[nodiscard]] std::vector<std::filesystem::path> sceneDirectoryCandidates(const EnvironmentLookup& environment,
-    const std::filesystem::path& executable);
 [[nodiscard]] SceneDirectoryResult findSceneDirectory(const EnvironmentLookup& environment,
     const std::filesystem::path& executable);
 // This program's own file (/proc/self/exe), or empty when unknown.

@@ -2,7 +2,6 @@
 
 #include "platform/UrlPolicy.h"
 
-#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 

@@ -24,7 +24,6 @@ public:
 
     [[nodiscard]] std::vector<std::string> const& openedUrls() const { return openedUrls_; }
     [[nodiscard]] std::vector<ShareIntent> const& shares() const { return shares_; }
-    void setVersion(std::string version) { version_ = std::move(version); }
 
 private:
     std::string uniqueId_;

@@ -55,7 +55,6 @@ public:
     [[nodiscard]] Recorded const* lastRequestTo(std::string_view urlSuffix) const;
     [[nodiscard]] std::size_t countTo(std::string_view urlSuffix) const { return requestsTo(urlSuffix).size(); }
     [[nodiscard]] std::vector<RequestId> heldIds() const;
-    void clearRecorded() { requests_.clear(); }
 
     RequestId start(HttpRequest request) override;
     [[nodiscard]] std::vector<FinishedRequest> poll() override;

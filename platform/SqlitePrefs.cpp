@@ -1,6 +1,5 @@
 #include "platform/SqlitePrefs.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>

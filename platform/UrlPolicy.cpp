@@ -53,13 +53,13 @@ bool isLoopbackIpv4(std::string_view host)
     return octets == 4 && first == 127;
 }
 
-} // namespace
-
 bool isLoopbackHost(std::string_view host)
 {
     std::string const name = lowered(std::string(host));
     return name == "localhost" || name == "[::1]" || name == "::1" || isLoopbackIpv4(name);
 }
+
+} // namespace
 
 std::optional<std::string> urlRefusal(std::string_view url)
 {

@@ -10,6 +10,5 @@ namespace platform {
 
 // Empty when the URL may be fetched; otherwise why not, in words for the log.
 [[nodiscard]] std::optional<std::string> urlRefusal(std::string_view url);
-[[nodiscard]] bool isLoopbackHost(std::string_view host);
 
 } // namespace platform
