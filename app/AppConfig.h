@@ -34,8 +34,7 @@ inline constexpr const char* kDefaultCatGameId = "com.pillowick.cat";
 inline constexpr const char* kDefaultStoreHost = "play.google.com";
 inline constexpr const char* kDefaultVersionName = "1.0.0";
 inline constexpr double kDefaultHttpTimeoutSeconds = 30;
-// The device password is built from 8 characters of the device id starting at index 2.
-inline constexpr std::size_t kMinimumDeviceIdLength = 10;
+// The device password prefix and suffix are 4 characters each (core::Methods builds the password).
 inline constexpr std::size_t kPasswordPartLength = 4;
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/ConfigLoader.h"
 
 #include "app/ConfigFile.h"
+#include "core/Methods.h"
 #include "platform/UrlPolicy.h"
 
 #include <CLI/CLI.hpp>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 namespace app {
 
@@ -144,7 +144,7 @@ std::variant<AppConfig, Failure> resolve(const ConfigValues& values, const Envir
         return Failure{"--password-prefix must be exactly 4 printable ASCII characters (no spaces)"};
     if (!isPasswordPart(values.passwordSuffix.value_or("")))
         return Failure{"--password-suffix must be exactly 4 printable ASCII characters (no spaces)"};
-    if (values.deviceId && values.deviceId->size() < kMinimumDeviceIdLength)
+    if (values.deviceId && values.deviceId->size() < core::Methods::kMinimumDeviceIdLength)
         return Failure{"--device-id must be at least 10 characters long: the device password uses 8 of its "
                        "characters from the third on"};
     double timeout = values.httpTimeout.value_or(kDefaultHttpTimeoutSeconds);
