@@ -1,39 +1,31 @@
 #pragma once
-// A runtime on fakes (scripted HTTP, settings in memory, a recording device) with the driver on top,
-// started on the driver's test scene. Commands go in as JSON text and answers come back parsed.
+// The headless runtime on fakes (scripted HTTP, settings in memory, a recording device) with the driver
+// on top, for the driver's test scene. Commands go in as JSON text and answers come back parsed.
 
 #include "app/AppComponents.h"
 #include "app/Driver.h"
 #include "app/StartArt.h"
-
-#include "engine/AudioLibrary.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Runtime.h"
-#include "engine/gfx/SpriteLibrary.h"
-#include "platform/FakeDevice.h"
-#include "platform/FakeHttpClient.h"
-#include "platform/MemoryPrefs.h"
+#include "tests/support/HeadlessRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifndef PILLOWICK_SOURCE_DIR
 #error "PILLOWICK_SOURCE_DIR must be defined by the test's CMakeLists.txt"
 #endif
 
-class DriverHarness {
+class DriverHarness : public test_support::HeadlessRuntime {
 public:
     DriverHarness()
+        : HeadlessRuntime({.sceneDirectory = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes",
+              .deviceId = "driver-test-device"})
     {
-        engine::registerEngineComponents(registry);
         app::registerAppComponents(registry);
         app::registerStartArt(sprites);
-        log.setEchoToStderr(false);
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeServices{log, http, prefs, device, registry, sprites,
-            audio, nullptr, std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes", 1});
-        driver = std::make_unique<app::Driver>(app::DriverContext{*runtime, &device,
+        driver = std::make_unique<app::Driver>(app::DriverContext{runtime(), &device,
             [this](const std::filesystem::path& path) {
                 screenshots.push_back(path);
                 return std::string{};
@@ -50,14 +42,6 @@ public:
     }
     nlohmann::json sendCommand(const nlohmann::json& command) { return send(command.dump()); }
 
-    engine::Log log;
-    platform::FakeHttpClient http;
-    platform::MemoryPrefs prefs;
-    platform::FakeDevice device{"driver-test-device", "9.9"};
-    engine::ComponentRegistry registry;
-    engine::SpriteLibrary sprites;
-    engine::AudioLibrary audio;
-    std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<app::Driver> driver;
     std::vector<std::filesystem::path> screenshots;
 };

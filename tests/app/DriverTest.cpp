@@ -11,7 +11,7 @@ using nlohmann::json;
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(harness.runtime->loadSceneNow("TestScene")) << logText(); }
+    void SetUp() override { ASSERT_TRUE(harness.runtime().loadSceneNow("TestScene")) << logText(); }
 
     std::string logText() const
     {
@@ -20,7 +20,7 @@ protected:
             text += line.text + "\n";
         return text;
     }
-    app::DriverProbe& probe() { return *harness.runtime->find<app::DriverProbe>(); }
+    app::DriverProbe& probe() { return *harness.runtime().find<app::DriverProbe>(); }
     json counterField() { return harness.send(R"({"cmd":"fields","component":"DriverProbe"})")["fields"]["counter"]; }
 
     DriverHarness harness;
@@ -91,7 +91,7 @@ TEST_F(DriverTest, GetReportsTheKeysThatApply)
     EXPECT_EQ(counter["color"], json::array({1, 0.85, 0.2, 1})) << "a text without an image gives its colour";
     EXPECT_FALSE(counter.contains("interactable"));
 
-    probe().hiddenPanel = harness.runtime->scene().find("Canvas/Coin");
+    probe().hiddenPanel = harness.runtime().scene().find("Canvas/Coin");
     json coin = harness.send(R"({"cmd":"get","target":"DriverProbe.hiddenPanel"})");
     EXPECT_EQ(coin["sprite"], "start/coin");
     EXPECT_EQ(coin["color"], json::array({1, 1, 1, 0.5}));
@@ -101,7 +101,7 @@ TEST_F(DriverTest, GetReportsTheKeysThatApply)
 TEST_F(DriverTest, TypeSetsAnInputFieldWithinItsLimit)
 {
     // The input field is reached through the probe's scene: bind it by its element path.
-    engine::Element* field = harness.runtime->scene().find("Canvas/Name");
+    engine::Element* field = harness.runtime().scene().find("Canvas/Name");
     ASSERT_NE(field, nullptr);
     probe().hiddenPanel = field;
     json answer = harness.send(R"({"cmd":"type","target":"DriverProbe.hiddenPanel","text":"a name longer than twelve"})");
@@ -153,7 +153,7 @@ TEST_F(DriverTest, SettleWaitsForRequestsWithoutGameTime)
     harness.http.answerAlways("first", platform::FakeHttpClient::text("1"));
     harness.http.answerAlways("second", platform::FakeHttpClient::text("2"));
     harness.http.holdAnswers(true);
-    auto& fetch = harness.runtime->scene().root().createChild("Fetch").add<TwoStepFetch>();
+    auto& fetch = harness.runtime().scene().root().createChild("Fetch").add<TwoStepFetch>();
     fetch.startRoutine(fetch.run());
     json timedOut = harness.send(R"({"cmd":"settle","timeout":0.05})");
     EXPECT_EQ(timedOut, (json{{"ok", false}, {"error", "timeout"}}));
