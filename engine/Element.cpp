@@ -59,31 +59,11 @@ void Element::teardown()
         components_[i]->notifyDestroy();
 }
 
-void Element::markTransformChanged()
-{
-    // Children move with their parent: physics must see that they moved too.
-    ++transformVersion_;
-    for (auto& child : children_)
-        child->markTransformChanged();
-}
+void Element::setLocalPosition(Vec2 position) { position_ = position; }
 
-void Element::setLocalPosition(Vec2 position)
-{
-    position_ = position;
-    markTransformChanged();
-}
+void Element::setLocalRotation(float degrees) { rotation_ = degrees; }
 
-void Element::setLocalRotation(float degrees)
-{
-    rotation_ = degrees;
-    markTransformChanged();
-}
-
-void Element::setLocalScale(Vec2 scale)
-{
-    scale_ = scale;
-    markTransformChanged();
-}
+void Element::setLocalScale(Vec2 scale) { scale_ = scale; }
 
 Vec2 Element::toWorld(Vec2 local) const
 {
@@ -189,7 +169,6 @@ void Element::setParent(Element* parent)
         moveToScene(*target->scene_);
     target->childViews_.push_back(this);
     target->children_.push_back(std::move(owned));
-    markTransformChanged();
     refreshActivation();
 }
 

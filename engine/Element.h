@@ -56,8 +56,6 @@ public:
     // Converts between this element's local space and world space.
     [[nodiscard]] Vec2 toWorld(Vec2 local) const;
     [[nodiscard]] Vec2 toLocal(Vec2 world) const;
-    // Bumped by every transform setter; physics uses it to tell a moved body from a resting one.
-    [[nodiscard]] std::uint64_t transformVersion() const { return transformVersion_; }
 
     // Tree.
     [[nodiscard]] Element* parent() const { return parent_; }
@@ -96,7 +94,6 @@ private:
     friend class Runtime;
     friend struct RuntimeWalk;
     friend class SceneLoader;
-    void markTransformChanged();
     void refreshActivation(); // recomputes hierarchy activity and notifies components, recursively
     // awake / onEnable for every component of the active part of this subtree that has not had them.
     void wakeTree();
@@ -116,7 +113,6 @@ private:
     float rotation_ = 0;
     Vec2 scale_{1, 1};
     Vec2 size_{100, 100};
-    std::uint64_t transformVersion_ = 0;
     Element* parent_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<Element*> childViews_;

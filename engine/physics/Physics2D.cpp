@@ -111,7 +111,6 @@ void Physics2D::addBody(Rigidbody2D& body)
     body.physics_ = this;
     body.syncedPosition_ = pose.position;
     body.syncedRotation_ = pose.rotation;
-    body.syncedVersion_ = element.transformVersion();
     body.appliedMass_ = -1;
     state.bodies.push_back(&body);
     state.bodyOfElement[&element] = &body;
@@ -225,7 +224,6 @@ void Physics2D::step(float seconds)
         Pose pose = physics::worldPose(element);
         entry.body->syncedPosition_ = pose.position;
         entry.body->syncedRotation_ = pose.rotation;
-        entry.body->syncedVersion_ = element.transformVersion();
     }
 
     std::vector<physics::ContactBuffer::Begun> begun = state.contacts.take();

@@ -119,7 +119,6 @@ void Rigidbody2D::syncFromElement()
     body_->SetAwake(true);
     syncedPosition_ = position;
     syncedRotation_ = rotation;
-    syncedVersion_ = element().transformVersion();
 }
 
 } // namespace engine

@@ -6,7 +6,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
-#include <cstdint>
 
 class b2Body;
 
@@ -62,7 +61,6 @@ private:
     // The element's world pose as the body last left it: a different pose means code moved it.
     Vec2 syncedPosition_;
     float syncedRotation_ = 0;
-    std::uint64_t syncedVersion_ = 0;
     float appliedMass_ = -1;       // the mass the fixture densities were last derived from
 };
 

@@ -218,7 +218,6 @@ void WorldState::moveBodiesToElements()
             wakeTouching(body);
         component->syncedPosition_ = now.position;
         component->syncedRotation_ = now.rotation;
-        component->syncedVersion_ = element.transformVersion();
     }
     for (auto& holder : holders) {
         Pose now = worldPose(*holder->element);
