@@ -63,8 +63,8 @@ Rigidbody2D* WorldState::ownerOf(const Element& element) const
 
 ColliderEntry* WorldState::registered(ColliderKey key)
 {
-    auto it = colliderIndex.find(key);
-    return it == colliderIndex.end() ? nullptr : it->second;
+    auto it = colliders.find(key);
+    return it == colliders.end() ? nullptr : &it->second;
 }
 
 ColliderEntry& WorldState::addEntry(Collider2D& collider)
@@ -73,13 +73,11 @@ ColliderEntry& WorldState::addEntry(Collider2D& collider)
     ColliderEntry& entry = colliders[key];
     entry.key = key;
     entry.collider = &collider;
-    colliderIndex[key] = &entry;
     return entry;
 }
 
 void WorldState::eraseEntry(ColliderKey key)
 {
-    colliderIndex.erase(key);
     colliders.erase(key);
 }
 
@@ -244,7 +242,7 @@ std::set<ColliderPair> WorldState::findTriggerOverlaps()
                 continue;
             ColliderKey otherKey = other->GetUserData().pointer;
             ColliderPair pair = ColliderPair::of(key, otherKey);
-            if (!colliderIndex.contains(otherKey) || overlapping.contains(pair))
+            if (!colliders.contains(otherKey) || overlapping.contains(pair))
                 continue;
             if (b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
                               other->GetBody()->GetTransform()))

@@ -81,7 +81,6 @@ struct WorldState {
     ContactBuffer contacts; // declared before the world, which points at it
     b2World world;
     std::map<ColliderKey, ColliderEntry> colliders; // by key: stable and deterministic order
-    std::unordered_map<ColliderKey, ColliderEntry*> colliderIndex; // the same entries, for lookups
     ColliderKey nextKey = 1;
     std::vector<Rigidbody2D*> bodies;               // registration order
     std::unordered_map<const Element*, Rigidbody2D*> bodyOfElement;
