@@ -21,7 +21,6 @@ public:
     explicit FieldsToJson(Selection selection = Selection::All) : selection_(selection) { }
 
     [[nodiscard]] static nlohmann::json of(Component& component, Selection selection = Selection::All);
-    [[nodiscard]] const nlohmann::json& result() const { return result_; }
 
     void field(std::string_view name, bool& value) override;
     void field(std::string_view name, std::int32_t& value) override;
