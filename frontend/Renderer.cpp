@@ -17,6 +17,7 @@ namespace frontend {
 
 namespace {
 
+constexpr engine::Color kClearColor{0, 0, 0, 1};
 constexpr engine::Color kInputBoxColor{1, 1, 1, 1};
 constexpr engine::Color kPlaceholderColor{0.55f, 0.55f, 0.58f, 1};
 constexpr float kInputPadding = 16;
@@ -63,8 +64,8 @@ int Renderer::texturePixels(float logical) const
 
 void Renderer::draw(const engine::Runtime& runtime)
 {
-    SDL_SetRenderDrawColor(renderer_, channel(clearColor_.r), channel(clearColor_.g), channel(clearColor_.b),
-                           channel(clearColor_.a));
+    SDL_SetRenderDrawColor(renderer_, channel(kClearColor.r), channel(kClearColor.g), channel(kClearColor.b),
+                           channel(kClearColor.a));
     SDL_RenderClear(renderer_);
     drawTree(runtime.scene().root());
     drawTree(runtime.persistentScene().root());

@@ -42,7 +42,6 @@ public:
     void setPixelScale(float scale) { pixelScale_ = scale > 0 ? scale : 1; }
     // The input field that has the keyboard shows a caret.
     void setFocusedInput(const engine::InputField* field) { focused_ = field; }
-    void setClearColor(engine::Color color) { clearColor_ = color; }
 
     // Clears and draws the whole frame (the caller presents it).
     void draw(const engine::Runtime& runtime);
@@ -50,8 +49,6 @@ public:
     void drawTree(const engine::Element& root);
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
-    [[nodiscard]] TextCache& texts() { return texts_; }
-    [[nodiscard]] TextureStore& textures() { return textures_; }
 
     // Logical screen point (0,0 top-left, y down) of a world point (scene root at the centre, y up).
     [[nodiscard]] static engine::Vec2 toScreen(engine::Vec2 world);
@@ -86,7 +83,6 @@ private:
     TextureStore textures_;
     float pixelScale_ = 1;
     const engine::InputField* focused_ = nullptr;
-    engine::Color clearColor_{0, 0, 0, 1};
 };
 
 } // namespace frontend

@@ -97,12 +97,4 @@ PremultipliedColor Paint::premultipliedAt(float x, float y) const
     return colors_.front();
 }
 
-Color Paint::at(Vec2 point) const
-{
-    PremultipliedColor c = premultipliedAt(point.x, point.y);
-    if (c.a <= 0)
-        return {0, 0, 0, 0};
-    return {c.r / c.a, c.g / c.a, c.b / c.a, c.a};
-}
-
 } // namespace engine

@@ -36,9 +36,7 @@ public:
     static Paint radial(Vec2 centre, float radius, Color centreColor, Color edgeColor);
     static Paint radial(Vec2 centre, float radius, std::vector<GradientStop> stops);
 
-    [[nodiscard]] Kind kind() const { return kind_; }
-    // The colour at a point (straight alpha), and the same premultiplied for compositing.
-    [[nodiscard]] Color at(Vec2 point) const;
+    // The colour at a point, premultiplied for compositing.
     [[nodiscard]] PremultipliedColor premultipliedAt(float x, float y) const;
 
 private:
