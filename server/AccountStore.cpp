@@ -53,14 +53,16 @@ AccountStore::AccountStore(ConnectionPool& pool, const Clock& clock) : pool_(poo
 
 std::optional<AccountView> AccountStore::find(std::int64_t accountId) {
   auto connection = pool_.lease();
-  auto statement = connection->prepare(std::string(kSelectAccount) + "a.id = ?1");
+  static const std::string kById = std::string(kSelectAccount) + "a.id = ?1";
+  auto statement = connection->prepare(kById);
   statement.bind(1, accountId);
   return readAccount(statement);
 }
 
 std::optional<AccountView> AccountStore::findByDevice(std::string_view deviceId) {
   auto connection = pool_.lease();
-  auto statement = connection->prepare(std::string(kSelectAccount) + "a.device_id = ?1");
+  static const std::string kByDevice = std::string(kSelectAccount) + "a.device_id = ?1";
+  auto statement = connection->prepare(kByDevice);
   statement.bind(1, deviceId);
   return readAccount(statement);
 }

@@ -22,8 +22,8 @@ void addTime(JsonObjectText& object, std::string_view key,
 
 // A stored plain number goes out as a number; anything else as text.
 void addNumberOrText(JsonObjectText& object, std::string_view key, const std::string& value) {
-  if (parseDecimal(value)) {
-    object.numberText(key, plainDecimal(*parseDecimal(value)));
+  if (const auto number = parseDecimal(value)) {
+    object.numberText(key, plainDecimal(*number));
   } else {
     object.text(key, value);
   }

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/NumberText.h"
-
 namespace pillowick::server {
 
 std::string jsonString(std::string_view value) {
@@ -20,12 +18,6 @@ JsonObjectText& JsonObjectText::text(std::string_view name, std::string_view val
 JsonObjectText& JsonObjectText::integer(std::string_view name, std::int64_t value) {
   key(name);
   body_ += std::to_string(value);
-  return *this;
-}
-
-JsonObjectText& JsonObjectText::decimal(std::string_view name, double value) {
-  key(name);
-  body_ += plainDecimal(value);
   return *this;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "server/Answers.h"
+#include "server/NumberText.h"
 
 namespace pillowick::server {
 
@@ -35,7 +36,7 @@ std::optional<PayoutRequest> readPayout(const FormFields& fields) {
   const auto rateText = fields.optionalText("exchange_rate", kMaxRateTextLength);
   const auto coinsText = fields.optionalText("coins", kMaxRateTextLength);
   if (!account || !method || !cash || !isPayoutAmount(*cash) || !rateText || !coinsText ||
-      (!coinsText->empty() && !fields.decimal("coins"))) {
+      (!coinsText->empty() && !parseDecimal(*coinsText))) {
     return std::nullopt;
   }
   payout.payoutAccount = *account;

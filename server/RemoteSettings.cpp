@@ -1,7 +1,6 @@
 #include "server/RemoteSettings.h"
 
 #include <array>
-#include <cmath>
 
 #include "server/NumberText.h"
 
@@ -36,6 +35,12 @@ constexpr std::array kDefinitions{
 constexpr double kScaledRateThreshold = 0.9;
 constexpr double kScaledRateFactor = 1e-10;
 
+// Why a value is not acceptable. Built only then: stored values are checked on every read.
+std::string outOfRange(const SettingDefinition& definition, std::string_view kindOfNumber) {
+  return std::string(definition.name) + " takes " + std::string(kindOfNumber) + " from " +
+         plainDecimal(definition.minimum) + " to " + plainDecimal(definition.maximum);
+}
+
 }  // namespace
 
 std::span<const SettingDefinition> RemoteSettings::definitions() { return kDefinitions; }
@@ -50,19 +55,17 @@ const SettingDefinition* RemoteSettings::definition(std::string_view name) {
 }
 
 CheckedSetting RemoteSettings::check(const SettingDefinition& definition, std::string_view value) {
-  const std::string range =
-      plainDecimal(definition.minimum) + " to " + plainDecimal(definition.maximum);
   if (definition.kind == SettingKind::Integer) {
     const auto number = parseInteger(value);
     if (!number || static_cast<double>(*number) < definition.minimum ||
         static_cast<double>(*number) > definition.maximum) {
-      return {false, std::string(definition.name) + " takes a whole number from " + range};
+      return {false, outOfRange(definition, "a whole number")};
     }
     return {true, std::to_string(*number)};
   }
   const auto number = parseDecimal(value);
   if (!number || *number < definition.minimum || *number > definition.maximum) {
-    return {false, std::string(definition.name) + " takes a decimal number from " + range};
+    return {false, outOfRange(definition, "a decimal number")};
   }
   return {true, plainDecimal(*number)};
 }

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <string>
-#include <utility>
 
 #include "server/StoreError.h"
 
@@ -80,8 +79,6 @@ void SqliteConnection::recycle(sqlite3_stmt* statement) {
   sqlite3_clear_bindings(statement);
   idle_.emplace(sqlOf_.at(statement), statement);
 }
-
-std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(database_); }
 
 int SqliteConnection::changedRows() const { return sqlite3_changes(database_); }
 

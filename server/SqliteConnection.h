@@ -6,7 +6,6 @@
 // reused, so a request does not parse its SQL again.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,7 +31,6 @@ class SqliteConnection {
   // Runs statements without parameters (schema, pragmas, transaction control).
   void execute(std::string_view sql);
   [[nodiscard]] SqliteStatement prepare(std::string_view sql);
-  [[nodiscard]] std::int64_t lastInsertId() const;
   // Rows changed by the most recent statement.
   [[nodiscard]] int changedRows() const;
   // True while a transaction is open (a connection is only reused outside one).

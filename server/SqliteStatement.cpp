@@ -47,11 +47,6 @@ SqliteStatement& SqliteStatement::bind(int index, std::string_view value) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::bindNull(int index) {
-  check(sqlite3_bind_null(statement_, index), "bind");
-  return *this;
-}
-
 bool SqliteStatement::step() {
   const int result = sqlite3_step(statement_);
   if (result == SQLITE_ROW) {

@@ -28,7 +28,6 @@ class SqliteStatement {
   // Parameters count from 1, as in SQLite.
   SqliteStatement& bind(int index, std::int64_t value);
   SqliteStatement& bind(int index, std::string_view value);
-  SqliteStatement& bindNull(int index);
 
   // Runs to the next row: true while a row is available, false when the statement is done.
   [[nodiscard]] bool step();

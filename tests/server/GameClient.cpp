@@ -112,19 +112,15 @@ Answer GameClient::post(const std::string& endpoint, const httplib::Params& fiel
 Answer GameClient::get(const std::string& path) { return toAnswer(http_.Get(path)); }
 
 Answer GameClient::registerDevice(const Device& device) {
-  return post("createDevice.php", {{"device_id", device.id}, {"device_password", device.password}});
+  return post("createDevice.php", withIdentity(device));
 }
 
 Answer GameClient::getCoins(const Device& device) {
-  return post(
-      "getCoins.php",
-      {{"device_id", device.id}, {"device_password", device.password}, {"device_type", "and"}});
+  return post("getCoins.php", withIdentity(device, {{"device_type", "and"}}));
 }
 
 Answer GameClient::putCoins(const Device& device, std::int64_t coins) {
-  return post("putCoins.php", {{"device_id", device.id},
-                               {"device_password", device.password},
-                               {"coins", std::to_string(coins)}});
+  return post("putCoins.php", withIdentity(device, {{"coins", std::to_string(coins)}}));
 }
 
 std::string GameClient::registerAndGetUserId(const Device& device) {
