@@ -1,6 +1,7 @@
 #include "ads/PlayYodo.h"
 
 #include "core/Cons.h"
+#include "core/GameTable.h"
 #include "core/Pref.h"
 #include "core/ServerClient.h"
 #include "core/TurnGame.h"
@@ -74,13 +75,23 @@ void PlayYodo::initGo()
     engine::Scene& current = runtime().scene();
     manager = current.findComponent<core::Manager>();
     myMusic = current.findComponent<shell::myMusic>();
-    controllerTurnWheel = current.findComponentByTypeName("ControllerTurnWheel");
-    controllerSlotMachine = current.findComponentByTypeName("ControllerSlotMachine");
-    controllerDropCoin = current.findComponentByTypeName("ControllerDropCoin");
-    controllerKnifeHit = current.findComponentByTypeName("ControllerKnifeHit");
-    controllerClawMachine = current.findComponentByTypeName("ControllerClawMachine");
-    controllerTreasureHunt = current.findComponentByTypeName("ControllerTreasureHunt");
-    controllerLuckyScratch = current.findComponentByTypeName("ControllerLuckyCard");
+    for (const core::GameInfo& game : core::kGames)
+        this->*controllerField(game.id) = current.findComponentByTypeName(game.controllerClass);
+}
+
+PlayYodo::ControllerField PlayYodo::controllerField(core::GameId game)
+{
+    using core::GameId;
+    switch (game) {
+    case GameId::TurnWheel: return &PlayYodo::controllerTurnWheel;
+    case GameId::SlotMachine: return &PlayYodo::controllerSlotMachine;
+    case GameId::DropCoin: return &PlayYodo::controllerDropCoin;
+    case GameId::KnifeHit: return &PlayYodo::controllerKnifeHit;
+    case GameId::ClawMachine: return &PlayYodo::controllerClawMachine;
+    case GameId::TreasureHunt: return &PlayYodo::controllerTreasureHunt;
+    case GameId::LuckyScratch: return &PlayYodo::controllerLuckyScratch;
+    }
+    return &PlayYodo::controllerTurnWheel; // not reached: the switch names every game
 }
 
 void PlayYodo::initBanner()
@@ -166,27 +177,16 @@ void PlayYodo::OnInterstitialAdOpenedEvent() { runtime().log().info("Interstitia
 void PlayYodo::OnInterstitialAdClosedEvent()
 {
     std::int32_t game = whichGame();
-    switch (game) {
-    case Cons::GAME_TURN_WHEEL:
-        if (myMusic)
-            myMusic->spinWheelClicked();
-        startTurn(controllerTurnWheel);
-        break;
-    case Cons::GAME_SLOT_MACHINE:
-        if (myMusic)
-            myMusic->spinWheelClicked();
-        startTurn(controllerSlotMachine);
-        break;
-    case Cons::GAME_DROP_COIN:
-        if (myMusic)
-            myMusic->swipeWheelClicked();
-        startTurn(controllerDropCoin);
-        break;
-    case Cons::GAME_KNIFE_HIT: break; // its own hit control starts the knife hit
-    case Cons::GAME_CLAW_MACHINE: startTurn(controllerClawMachine); break;
-    case Cons::GAME_TREASURE_HUNT: startTurn(controllerTreasureHunt); break;
-    case Cons::GAME_LUCKY_SCRATCH: startTurn(controllerLuckyScratch); break;
-    default: break;
+    if (const core::GameInfo* info = core::gameInfo(game)) {
+        if (myMusic) {
+            switch (info->startSound) {
+            case core::TurnStartSound::SpinWheel: myMusic->spinWheelClicked(); break;
+            case core::TurnStartSound::SwipeWheel: myMusic->swipeWheelClicked(); break;
+            case core::TurnStartSound::None: break;
+            }
+        }
+        if (info->starter == core::TurnStarter::InterstitialGate)
+            startTurn(this->*controllerField(info->id));
     }
     if (manager)
         ad_type = game + Cons::AD_TYPE_INTER;
@@ -218,8 +218,9 @@ void PlayYodo::OnRewardedAdErorEvent(const platform::AdError& adError)
 
 engine::Routine PlayYodo::putAd(std::int32_t claimed_gold)
 {
-    if (whichGame() == Cons::GAME_KNIFE_HIT)
-        ad_type = Cons::AD_TYPE_INTER + Cons::GAME_KNIFE_HIT;
+    const core::GameInfo* game = core::gameInfo(whichGame());
+    if (game && game->adReport == core::AdReport::AlwaysInterstitial)
+        ad_type = Cons::AD_TYPE_INTER + whichGame();
     std::string userId = runtime().prefs().getString(Pref::PREF_USER_ID, "");
     // The answer is not read and a failure changes nothing.
     (void)co_await engine::request(core::ServerClient::of(runtime()).putAdAdv(userId, ad_type, claimed_gold));

@@ -6,6 +6,7 @@
 // Every scene's Manager re-binds it to the new scene through initGo when the scene starts.
 
 #include "core/AdController.h"
+#include "core/GameTable.h"
 #include "core/Manager.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -61,6 +62,9 @@ public:
 private:
     [[nodiscard]] platform::AdSdk* sdk() const;
     [[nodiscard]] std::int32_t whichGame() const;
+    // The controller field of a game.
+    using ControllerField = engine::Ref<engine::Component> PlayYodo::*;
+    [[nodiscard]] static ControllerField controllerField(core::GameId game);
     bool startedUp_ = false;
     platform::AdSubscriptionId interstitialSubscription_ = 0;
     platform::AdSubscriptionId rewardedSubscription_ = 0;

@@ -3,6 +3,7 @@
 #include "core/AdController.h"
 #include "core/ComponentCalls.h"
 #include "core/Cons.h"
+#include "core/GameTable.h"
 #include "core/LastRewardListener.h"
 #include "core/Methods.h"
 #include "core/PendingCredit.h"
@@ -111,31 +112,31 @@ void Manager::start()
 
 void Manager::findSceneParts()
 {
-    auto find = [this](std::string_view typeName) { return scene().findComponentByTypeName(typeName); };
-    controllerTurnWheel = find("ControllerTurnWheel");
-    controllerSlotMachine = find("ControllerSlotMachine");
-    controllerDropCoin = find("ControllerDropCoin");
-    controllerKnifeHit = find("ControllerKnifeHit");
-    controllerClawMachine = find("ControllerClawMachine");
-    controllerTreasureHunt = find("ControllerTreasureHunt");
-    controllerLuckyCard = find("ControllerLuckyCard");
-    myVFX = find("myVFX");
+    for (const GameInfo& game : kGames)
+        this->*controllerField(game.id) = scene().findComponentByTypeName(game.controllerClass);
+    myVFX = scene().findComponentByTypeName("myVFX");
+}
+
+Manager::ControllerField Manager::controllerField(GameId game)
+{
+    switch (game) {
+    case GameId::TurnWheel: return &Manager::controllerTurnWheel;
+    case GameId::SlotMachine: return &Manager::controllerSlotMachine;
+    case GameId::DropCoin: return &Manager::controllerDropCoin;
+    case GameId::KnifeHit: return &Manager::controllerKnifeHit;
+    case GameId::ClawMachine: return &Manager::controllerClawMachine;
+    case GameId::TreasureHunt: return &Manager::controllerTreasureHunt;
+    case GameId::LuckyScratch: return &Manager::controllerLuckyCard;
+    }
+    return &Manager::controllerTurnWheel; // not reached: the switch names every game
 }
 
 TurnGame* Manager::gameFor(std::int32_t gameId) const
 {
-    const engine::Ref<engine::Component>* controller = nullptr;
-    switch (gameId) {
-    case Cons::GAME_TURN_WHEEL: controller = &controllerTurnWheel; break;
-    case Cons::GAME_SLOT_MACHINE: controller = &controllerSlotMachine; break;
-    case Cons::GAME_DROP_COIN: controller = &controllerDropCoin; break;
-    case Cons::GAME_KNIFE_HIT: controller = &controllerKnifeHit; break;
-    case Cons::GAME_CLAW_MACHINE: controller = &controllerClawMachine; break;
-    case Cons::GAME_TREASURE_HUNT: controller = &controllerTreasureHunt; break;
-    case Cons::GAME_LUCKY_SCRATCH: controller = &controllerLuckyCard; break;
-    default: return nullptr;
-    }
-    return dynamic_cast<TurnGame*>(controller->get());
+    const GameInfo* game = gameInfo(gameId);
+    if (!game)
+        return nullptr;
+    return dynamic_cast<TurnGame*>((this->*controllerField(game->id)).get());
 }
 
 void Manager::showTotalGold()

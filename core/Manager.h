@@ -16,6 +16,7 @@
 //     startSync(true, true, cost).
 
 #include "core/BalanceSyncLane.h"
+#include "core/GameTable.h"
 #include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Ref.h"
@@ -100,7 +101,7 @@ public:
     // The crediting sequence of the hourly and review rewards: previousGold = totalGold, add, set
     // claimedGold, show, count up, claim sync.
     void creditCoins(std::int32_t coins);
-    // The controller of a game id 1..7 in this scene, or null.
+    // The controller of a game id (a row of core::kGames) in this scene, or null.
     [[nodiscard]] TurnGame* gameFor(std::int32_t gameId) const;
 
     void fields(engine::FieldVisitor& v) override;
@@ -118,6 +119,9 @@ private:
     [[nodiscard]] engine::Routine syncRound(SyncRequest request, BalanceSyncLane::Turn turn);
     void claimDispatch(bool doubled);
     void findSceneParts();
+    // The controller field of a game.
+    using ControllerField = engine::Ref<engine::Component> Manager::*;
+    [[nodiscard]] static ControllerField controllerField(GameId game);
     void showTotalGold();
 };
 

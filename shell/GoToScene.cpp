@@ -4,7 +4,7 @@
 #include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "platform/Prefs.h"
-#include "shell/GameScenes.h"
+#include "core/GameTable.h"
 
 #include <cstdlib>
 #include <string>
@@ -25,7 +25,7 @@ engine::Routine GoToScene::DelayAction(float delayTime)
 {
     co_await engine::waitSeconds(delayTime);
     std::int32_t game = runtime().prefs().getInt(core::Pref::PREF_WHICH_GAME, core::Cons::GAME_TURN_WHEEL);
-    std::string_view scene = sceneNameOfGame(game);
+    std::string_view scene = core::sceneNameOfGame(game);
     if (!scene.empty())
         runtime().loadScene(std::string(scene));
 }

@@ -1,47 +1,49 @@
 #include "shell/MainSong.h"
 
+#include "core/GameTable.h"
 #include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "platform/Prefs.h"
 
 namespace shell {
 
-engine::AudioSource* MainSong::trackOf(int gameId) const
+engine::AudioSource* MainSong::trackOf(core::GameId game) const
 {
-    switch (gameId) {
-    case 1: return audioWheel.get();
-    case 2: return audioSlotMachine.get();
-    case 3: return audioCoinDrop.get();
-    case 4: return audioKnifeHit.get();
-    case 5: return audioClawMachine.get();
-    case 6: return audioTreasureHunt.get();
-    case 7: return audioLuckyCard.get();
-    default: return nullptr;
+    using core::GameId;
+    switch (game) {
+    case GameId::TurnWheel: return audioWheel.get();
+    case GameId::SlotMachine: return audioSlotMachine.get();
+    case GameId::DropCoin: return audioCoinDrop.get();
+    case GameId::KnifeHit: return audioKnifeHit.get();
+    case GameId::ClawMachine: return audioClawMachine.get();
+    case GameId::TreasureHunt: return audioTreasureHunt.get();
+    case GameId::LuckyScratch: return audioLuckyCard.get();
     }
+    return nullptr;
 }
 
 void MainSong::initMainSong()
 {
     manager = runtime().scene().findComponent<core::Manager>();
     if (runtime().prefs().getInt(core::Pref::PREF_SETTINGS_MUSIC, 1) != 1) {
-        for (int game = 1; game <= 7; ++game) {
-            if (auto* track = trackOf(game))
+        for (const core::GameInfo& game : core::kGames) {
+            if (auto* track = trackOf(game.id))
                 track->stop();
         }
         return;
     }
     if (!manager)
         return;
-    int current = manager->WHICH_GAME;
-    if (current < 1 || current > 7)
+    const core::GameInfo* current = core::gameInfo(manager->WHICH_GAME);
+    if (!current)
         return;
-    for (int game = 1; game <= 7; ++game) {
-        if (game == current)
+    for (const core::GameInfo& game : core::kGames) {
+        if (game.id == current->id)
             continue;
-        if (auto* track = trackOf(game))
+        if (auto* track = trackOf(game.id))
             track->stop();
     }
-    if (auto* track = trackOf(current))
+    if (auto* track = trackOf(current->id))
         track->play();
 }
 

@@ -4,6 +4,7 @@
 // switch flips), which plays the current game's track from its beginning and stops the other six, or
 // stops all seven while "music" is off.
 
+#include "core/GameTable.h"
 #include "core/Manager.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -29,8 +30,8 @@ public:
     void operations(engine::Operations& ops) override;
 
 private:
-    // The track of a game id 1..7, or null for any other id.
-    [[nodiscard]] engine::AudioSource* trackOf(int gameId) const;
+    // The track of a game.
+    [[nodiscard]] engine::AudioSource* trackOf(core::GameId game) const;
 };
 
 } // namespace shell

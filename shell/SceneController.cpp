@@ -4,7 +4,7 @@
 #include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "platform/Prefs.h"
-#include "shell/GameScenes.h"
+#include "core/GameTable.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ void SceneController::switchTo(std::int32_t gameId)
     auto& prefs = runtime().prefs();
     prefs.setInt(core::Pref::PREF_WHICH_GAME, gameId);
     (void)prefs.save();
-    runtime().loadScene(std::string(sceneNameOfGame(gameId)));
+    runtime().loadScene(std::string(core::sceneNameOfGame(gameId)));
 }
 
 void SceneController::click_blue_spin_wheel() { switchTo(core::Cons::GAME_TURN_WHEEL); }

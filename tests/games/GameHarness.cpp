@@ -1,14 +1,12 @@
 #include "GameHarness.h"
 
-#include "ads/AdsComponents.h"
-#include "core/CoreComponents.h"
+#include "app/GameHooks.h"
+#include "core/GameTable.h"
 #include "engine/audio/Synth.h"
-#include "games/slots/SlotComponents.h"
-#include "games/wheel/WheelComponents.h"
 #include "platform/ads/AdSdk.h"
-#include "shell/ShellComponents.h"
 #include "shell/sound/ClipNames.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace games_test {
@@ -38,11 +36,7 @@ GameHarness::GameHarness(std::uint64_t seed)
     settings.connectivityUrl = "https://game.test/ping";
     settings.passwordPrefix = "PreF";
     settings.passwordSuffix = "SufX";
-    core::registerCoreComponents(registry);
-    ads::registerAdsComponents(registry);
-    shell::registerShellComponents(registry);
-    FortuneWheel::registerComponents(registry);
-    SlotMachine::registerComponents(registry);
+    app::registerGameComponents(registry);
     defineSilentClips(audio);
     runtime().provide<core::BuildSettings>(settings);
     runtime().provide<platform::AdSdk>(ads);
@@ -68,6 +62,18 @@ engine::Element& GameHarness::element(std::string_view path) const
     if (!found)
         throw std::runtime_error("no element " + std::string(path));
     return *found;
+}
+
+std::vector<std::string> gameSceneNames()
+{
+    std::vector<std::string> names;
+    auto scenes = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes";
+    for (const core::GameInfo& game : core::kGames) {
+        std::string name(game.sceneName);
+        if (std::filesystem::exists(scenes / (name + ".json")))
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
 } // namespace games_test

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace games_test {
 
@@ -46,6 +47,10 @@ public:
     core::BuildSettings settings;
     platform::FakeAdSdk ads;
 };
+
+// The scenes of the games of core::kGames that are in scenes/ (a game whose scene is not written yet
+// is left out), in table order: the tests that go over every game take them from here.
+[[nodiscard]] std::vector<std::string> gameSceneNames();
 
 // The first seed from `from` on whose draws, taken in order with `draw` from a fresh random source,
 // satisfy `wanted`: lets a test make the game draw a chosen value without changing the game.

@@ -1,13 +1,13 @@
-// A finger reaches the controls where they are drawn: at rest every live control of both game scenes
+// A finger reaches the controls where they are drawn: at rest every live control of every game scene
 // takes a tap at its centre, and while the reward popup shows (with the win effect over it) its claim
 // and double controls take taps and the game below does not. The game bar stays clear of the banner.
 
 #include "GameHarness.h"
 
+#include "core/TurnGame.h"
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
 #include "games/slots/ControllerSlotMachine.h"
-#include "games/wheel/ControllerTurnWheel.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,23 +40,22 @@ std::vector<engine::Element*> liveControls(GameHarness& game)
     return controls;
 }
 
-class TapReachTest : public ::testing::TestWithParam<const char*> {
+class TapReachTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
         game.load(GetParam());
         game.frames(1);
     }
-    // Plays one turn that wins (a steered slot turn; every wheel turn wins) up to the popup, stopping
-    // while the win effect still shows over it.
+    // Plays one turn that wins (the slot turn steered; every wheel turn wins) up to the popup, stopping
+    // while the win effect still shows over it. The turn starts at the game's start entry.
     void winUpToThePopup()
     {
-        if (auto* slots = SlotMachine::ControllerSlotMachine::ins()) {
+        if (auto* slots = SlotMachine::ControllerSlotMachine::ins())
             slots->chanceRatio = 100;
-            slots->CheckResults();
-        } else {
-            FortuneWheel::ControllerTurnWheel::ins()->TurnWheel();
-        }
+        core::TurnGame* turn = game.manager().gameFor(game.manager().WHICH_GAME);
+        ASSERT_NE(turn, nullptr);
+        turn->startEntry();
         for (int frame = 0; frame < 600 && !game.element("Overlay/RewardPopup").activeSelf(); ++frame)
             game.frames(1);
         ASSERT_TRUE(game.element("Overlay/RewardPopup").activeSelf());
@@ -92,7 +91,8 @@ TEST_P(TapReachTest, GameBarSitsAboveTheBottomBanner)
     EXPECT_GE(bar.worldPosition().y - bar.size().y / 2, kBannerTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGames, TapReachTest, ::testing::Values("TurnWheel", "SlotMachine"));
+INSTANTIATE_TEST_SUITE_P(EveryGame, TapReachTest, ::testing::ValuesIn(gameSceneNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace
 } // namespace games_test

@@ -1,9 +1,11 @@
-// The generated art and sound: every sprite and clip that the wheel, slot machine and shell scene data
+// The generated art and sound: every sprite and clip that the game scenes and the shell's scene data
 // name exists, paints something and sounds without clipping.
 
+#include "GameHarness.h"
+
+#include "app/GameHooks.h"
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
-#include "shell/ShellComponents.h"
 #include "shell/art/SlotArt.h"
 #include "shell/sound/ClipNames.h"
 
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +47,7 @@ void collect(const json& value, std::set<std::string>& sprites, std::set<std::st
 
 class AssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { shell::registerShellAssets(sprites, audio); }
+    void SetUp() override { app::registerGameAssets(sprites, audio); }
     engine::SpriteLibrary sprites;
     engine::AudioLibrary audio;
 };
@@ -54,7 +57,10 @@ TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
     std::set<std::string> spriteNames;
     std::set<std::string> clipNames;
     auto scenes = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes";
-    for (const char* file : {"TurnWheel.json", "SlotMachine.json", "shell/Players.json", "shell/GameBar.json"}) {
+    std::vector<std::string> files{"shell/Players.json", "shell/GameBar.json"};
+    for (const std::string& game : games_test::gameSceneNames())
+        files.push_back(game + ".json");
+    for (const std::string& file : files) {
         std::ifstream in(scenes / file);
         ASSERT_TRUE(in) << file;
         collect(json::parse(in), spriteNames, clipNames);
