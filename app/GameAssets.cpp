@@ -1,9 +1,12 @@
-// Generated art and sound of the game layers. Each layer adds one call to its registration function here.
+// Generated art and sound of the game layers. Each layer (the shell, each game) adds one call to its
+// registration function here.
 
 #include "app/GameHooks.h"
 
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
+#include "games/slots/SlotAssets.h"
+#include "games/wheel/WheelAssets.h"
 #include "shell/ShellComponents.h"
 
 namespace app {
@@ -11,6 +14,8 @@ namespace app {
 void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& audio)
 {
     shell::registerShellAssets(sprites, audio);
+    FortuneWheel::registerAssets(sprites, audio);
+    SlotMachine::registerAssets(sprites, audio);
 }
 
 } // namespace app

@@ -1,4 +1,5 @@
-// Component classes of the game layers. Each layer adds one call to its registration function here.
+// Component classes of the game layers. Each layer (core, ads, the shell, each game) adds one call to its
+// registration function here.
 
 #include "app/GameHooks.h"
 

@@ -3,9 +3,7 @@
 #include "engine/gfx/SpriteLibrary.h"
 #include "shell/art/ArtKit.h"
 #include "shell/art/IconArt.h"
-#include "shell/art/SlotArt.h"
 #include "shell/art/UiArt.h"
-#include "shell/art/WheelArt.h"
 
 namespace shell {
 
@@ -37,8 +35,6 @@ void registerShellSprites(engine::SpriteLibrary& sprites)
     sprites.define("shell/panel", panel);
     sprites.define("shell/ribbon", ribbon);
     sprites.define("shell/pill", [] { return pill(hex(0x2a0a55), 300, 72); });
-    sprites.define("shell/bg_wheel", [] { return background(hex(0x6f3cff), hex(0x12063a)); });
-    sprites.define("shell/bg_slots", [] { return background(hex(0xff4f9a), hex(0x3a0636)); });
     // Game bar.
     sprites.define("shell/gamebar", gameBar);
     sprites.define("shell/bar_selected", barTileSelected);
@@ -62,26 +58,6 @@ void registerShellSprites(engine::SpriteLibrary& sprites)
     sprites.define("shell/fx_glow", glowTexture);
     sprites.define("shell/fx_confetti", confettiTexture);
     sprites.define("shell/fx_ring", ringTexture);
-    // Fortune wheel.
-    sprites.define("wheel/sector", wheelSector);
-    sprites.define("wheel/face", wheelFace);
-    sprites.define("wheel/frame", wheelFrame);
-    sprites.define("wheel/bulbs", wheelBulbGlow);
-    sprites.define("wheel/hub", wheelHub);
-    sprites.define("wheel/pointer", wheelPointer);
-    sprites.define("wheel/pin", wheelPin);
-    sprites.define("wheel/stand", wheelStand);
-    // Slot machine.
-    sprites.define("slots/backdrop", slotBackdrop);
-    sprites.define("slots/reel_back", slotReelBack);
-    sprites.define("slots/window_shade", slotWindowShade);
-    sprites.define("slots/reel_blur", slotReelBlur);
-    sprites.define("slots/cabinet", slotCabinet);
-    sprites.define("slots/marquee", slotMarquee);
-    sprites.define("slots/marquee_glow", slotMarqueeGlow);
-    sprites.define("slots/handle", slotHandle);
-    sprites.define("slots/prize_panel", slotPrizePanel);
-    sprites.define("slots/payline", slotPaylineArrow);
 }
 
 } // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
-// Defines every sprite of the shell and of the fortune wheel and slot machine in the sprite library,
-// by the names the scene data uses ("shell/coin", "wheel/sector", "slots/cabinet", ...). Each is
-// painted on first use.
+// Defines the sprites that every scene shares in the sprite library ("shell/coin", "shell/panel",
+// "shell/gamebar", ...): reward icons, controls and panels, the game bar and the particle textures.
+// Each is painted on first use. A game's own sprites are defined by its folder (games/<game>/).
 
 namespace engine {
 class SpriteLibrary;

@@ -1,7 +1,7 @@
 #pragma once
 // Controls, panels and backdrops: glossy buttons in five colours, the popup panel, the header ribbon,
-// the two game backgrounds with their light rays, the game bar with its seven game tiles and icons,
-// the padlock of games still to come, and the particle textures of the effects.
+// the full-screen backdrop with its light rays (each game picks its colours), the game bar with its
+// seven game tiles and icons, the padlock of games still to come, and the particle textures.
 
 #include "engine/Math.h"
 #include "engine/gfx/Bitmap.h"

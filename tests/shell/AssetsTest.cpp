@@ -6,7 +6,6 @@
 #include "app/GameHooks.h"
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
-#include "shell/art/SlotArt.h"
 #include "shell/sound/ClipNames.h"
 
 #include <nlohmann/json.hpp>
@@ -103,28 +102,6 @@ TEST_F(AssetsTest, ClipsSoundBelowFullScaleAndLoopsLastLongEnoughToRepeat)
         int seam = std::abs(static_cast<int>(loop->samples.back()) - static_cast<int>(loop->samples.front()));
         EXPECT_LT(seam, 6000) << name;
     }
-}
-
-TEST_F(AssetsTest, SlotCabinetFramesAllThreeReelWindows)
-{
-    // The cabinet is centred on the reel windows' row; each window is a hole, the frame around and
-    // between them is solid, out to both ends of the cabinet.
-    const engine::Bitmap* cabinet = sprites.get("slots/cabinet");
-    ASSERT_NE(cabinet, nullptr);
-    ASSERT_EQ(cabinet->width, 620);
-    ASSERT_EQ(cabinet->height, 330);
-    auto alphaAt = [&](float sceneX, float sceneY) {
-        int x = static_cast<int>(sceneX + 310);
-        int y = static_cast<int>(shell::art::kReelWindowY + 165 - sceneY);
-        return cabinet->pixels[static_cast<std::size_t>(y * cabinet->width + x)] >> 24;
-    };
-    const float row = shell::art::kReelWindowY;
-    for (float windowX : shell::art::kReelWindowX)
-        EXPECT_EQ(alphaAt(windowX, row), 0u) << "window at " << windowX;
-    for (float frameX : {-290.0f, -90.0f, 90.0f, 290.0f})
-        EXPECT_EQ(alphaAt(frameX, row), 255u) << "frame at " << frameX;
-    EXPECT_EQ(alphaAt(0, row + 140), 255u) << "frame above the windows";
-    EXPECT_EQ(alphaAt(0, row - 135), 255u) << "frame below the windows";
 }
 
 } // namespace

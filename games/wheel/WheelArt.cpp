@@ -1,4 +1,4 @@
-#include "shell/art/WheelArt.h"
+#include "games/wheel/WheelArt.h"
 
 #include "shell/art/ArtKit.h"
 
@@ -6,7 +6,9 @@
 #include <cmath>
 #include <vector>
 
-namespace shell::art {
+namespace FortuneWheel::art {
+
+using namespace shell::art;
 
 using engine::Bitmap;
 using engine::Color;
@@ -151,4 +153,4 @@ Bitmap wheelStand()
     return art;
 }
 
-} // namespace shell::art
+} // namespace FortuneWheel::art

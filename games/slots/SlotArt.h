@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace shell::art {
+namespace SlotMachine::art {
 
 // Scene coordinates (origin at the screen centre, y up) of the three reel windows.
 inline constexpr std::array<float, 3> kReelWindowX{-180, 0, 180};
@@ -28,4 +28,4 @@ inline constexpr float kReelWindowHeight = 236;
 [[nodiscard]] engine::Bitmap slotPrizePanel();
 [[nodiscard]] engine::Bitmap slotPaylineArrow();
 
-} // namespace shell::art
+} // namespace SlotMachine::art

@@ -1,4 +1,4 @@
-#include "shell/art/SlotArt.h"
+#include "games/slots/SlotArt.h"
 
 #include "shell/art/ArtKit.h"
 #include "shell/art/UiArt.h"
@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
-namespace shell::art {
+namespace SlotMachine::art {
+
+using namespace shell::art;
 
 using engine::Bitmap;
 using engine::Color;
@@ -245,4 +247,4 @@ Bitmap slotPaylineArrow()
     return art;
 }
 
-} // namespace shell::art
+} // namespace SlotMachine::art

@@ -8,7 +8,7 @@
 
 #include "engine/gfx/Bitmap.h"
 
-namespace shell::art {
+namespace FortuneWheel::art {
 
 inline constexpr float kWheelSectorRadius = 292;
 
@@ -21,4 +21,4 @@ inline constexpr float kWheelSectorRadius = 292;
 [[nodiscard]] engine::Bitmap wheelPin();
 [[nodiscard]] engine::Bitmap wheelStand();
 
-} // namespace shell::art
+} // namespace FortuneWheel::art
