@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 #include <stdexcept>
 
 namespace app {
@@ -144,6 +145,26 @@ bool isSceneName(const std::string& name)
     return true;
 }
 
+// A drag's path: at least one point, each [x, y] on the logical screen.
+std::vector<engine::Vec2> requireDragPath(const Json& command)
+{
+    const Json& points = requireKey(command, "points");
+    if (!points.is_array() || points.empty() || points.size() > 10000)
+        throw Refusal("\"points\" must be a list of 1 to 10000 points [x, y]");
+    std::vector<engine::Vec2> path;
+    for (const Json& point : points) {
+        if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number())
+            throw Refusal("each point must be [x, y], two numbers, e.g. [360, 640]");
+        double x = point[0].get<double>();
+        double y = point[1].get<double>();
+        if (!(x >= 0 && x <= 720 && y >= 0 && y <= 1280))
+            throw Refusal("point [" + point[0].dump() + ", " + point[1].dump()
+                          + "] is off the screen (x from 0 to 720, y from 0 to 1280)");
+        path.push_back({static_cast<float>(x), static_cast<float>(y)});
+    }
+    return path;
+}
+
 constexpr double kMaximumAdvanceSeconds = 24 * 3600;
 constexpr double kDefaultSettleSeconds = 10;
 
@@ -164,6 +185,33 @@ void Driver::addEngineCommands()
     addCommand("tap", control(&engine::Runtime::tap, "tap"));
     addCommand("press", control(&engine::Runtime::press, "press"));
     addCommand("release", control(&engine::Runtime::release, "release"));
+
+    // Handled at once, as a tap is: the press, each move and the release have reached their handlers
+    // when the answer comes; frames run only between points.
+    addCommand("drag", [this, &runtime](const Json& command) -> Json {
+        std::vector<engine::Vec2> path = requireDragPath(command);
+        std::int64_t framesBetween = 1;
+        if (command.contains("frames")) {
+            const Json& frames = command["frames"];
+            if (!frames.is_number_integer() || frames.get<std::int64_t>() < 0 || frames.get<std::int64_t>() > 3600)
+                throw Refusal("\"frames\" must be a whole number from 0 to 3600");
+            framesBetween = frames.get<std::int64_t>();
+        }
+        engine::Element* pressed = runtime.pointerTargetAt(path.front());
+        Json target = pressed ? Json(pressed->path()) : Json(nullptr);
+        runtime.pointerDown(path.front());
+        runtime.processInput();
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            for (std::int64_t frame = 0; frame < framesBetween; ++frame)
+                runFrame();
+            runtime.pointerMove(path[i]);
+            runtime.processInput();
+        }
+        runtime.pointerUp(path.back());
+        runtime.processInput();
+        return {{"ok", true}, {"element", std::move(target)},
+            {"frames", framesBetween * static_cast<std::int64_t>(path.size() - 1)}};
+    });
 
     addCommand("type", [&runtime](const Json& command) -> Json {
         std::string text = requireString(command, "text");

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -243,9 +244,11 @@ Component* Runtime::findByTypeName(std::string_view typeName) const
     return persistent_->findComponentByTypeName(typeName);
 }
 
-void Runtime::pointerDown(Vec2 screenPoint) { pointerEvents_.push_back({true, screenPoint}); }
+void Runtime::pointerDown(Vec2 screenPoint) { pointerEvents_.push_back({QueuedPointer::Kind::Down, screenPoint}); }
 
-void Runtime::pointerUp(Vec2 screenPoint) { pointerEvents_.push_back({false, screenPoint}); }
+void Runtime::pointerMove(Vec2 screenPoint) { pointerEvents_.push_back({QueuedPointer::Kind::Move, screenPoint}); }
+
+void Runtime::pointerUp(Vec2 screenPoint) { pointerEvents_.push_back({QueuedPointer::Kind::Up, screenPoint}); }
 
 void Runtime::backKey() { ++backKeys_; }
 
@@ -256,20 +259,66 @@ void Runtime::processInput()
     ++busy_;
     auto events = std::move(pointerEvents_);
     pointerEvents_.clear();
-    for (const PointerEvent& event : events) {
-        Element* control = controlAt(event.screenPoint);
-        if (event.down) {
-            pressedControl_ = control;
-            if (control)
-                press(*control);
-            else
-                focusedControl_ = nullptr;
-            continue;
-        }
+    for (const QueuedPointer& event : events)
+        handlePointer(event);
+    for (; backKeys_ > 0; --backKeys_)
+        dispatchBackKey();
+    --busy_;
+}
+
+namespace {
+
+bool isControl(const Element& element);
+
+// The pointer handlers on an element that hear the pointer now, collected first: a handler may add
+// or destroy components.
+std::vector<Ref<Component>> pointerHandlersOn(const Element& element)
+{
+    std::vector<Ref<Component>> handlers;
+    for (Component* component : element.components()) {
+        if (RuntimeWalk::activeAndEnabled(*component) && dynamic_cast<PointerHandler*>(component))
+            handlers.emplace_back(component);
+    }
+    return handlers;
+}
+
+void tellPointerHandlers(Log& log, const Element* element, void (PointerHandler::*hook)(const PointerEvent&),
+                         const char* hookName, const PointerEvent& event)
+{
+    if (!element || !RuntimeWalk::inHierarchy(*element))
+        return;
+    for (Ref<Component>& handler : pointerHandlersOn(*element)) {
+        if (handler && RuntimeWalk::activeAndEnabled(*handler))
+            guarded(log, *handler, hookName, [&] { (dynamic_cast<PointerHandler&>(*handler).*hook)(event); });
+    }
+}
+
+} // namespace
+
+void Runtime::handlePointer(const QueuedPointer& event)
+{
+    PointerEvent pointer{event.screenPoint, sceneFromScreen(event.screenPoint)};
+    switch (event.kind) {
+    case QueuedPointer::Kind::Down: {
+        Element* target = pointerTargetAt(event.screenPoint);
+        pressedControl_ = target;
+        if (target && isControl(*target))
+            press(*target);
+        else
+            focusedControl_ = nullptr;
+        tellPointerHandlers(log(), target, &PointerHandler::onPointerDown, "onPointerDown", pointer);
+        return;
+    }
+    case QueuedPointer::Kind::Move:
+        tellPointerHandlers(log(), pressedControl_.get(), &PointerHandler::onPointerDrag, "onPointerDrag", pointer);
+        return;
+    case QueuedPointer::Kind::Up: {
+        Element* control = pointerTargetAt(event.screenPoint);
         Element* pressed = pressedControl_.get();
         pressedControl_ = nullptr;
         if (!pressed)
-            continue;
+            return;
+        tellPointerHandlers(log(), pressed, &PointerHandler::onPointerUp, "onPointerUp", pointer);
         bool inside = control == pressed;
         // A button that stopped taking taps while held is still let go (no click), so a hold-to-move
         // control stops.
@@ -277,10 +326,9 @@ void Runtime::processInput()
             button->handleRelease(inside && interactableButton(*pressed));
         if (auto* field = pressed->get<InputField>(); field && inside && field->isActiveAndEnabled() && field->interactable)
             focusedControl_ = pressed;
+        return;
     }
-    for (; backKeys_ > 0; --backKeys_)
-        dispatchBackKey();
-    --busy_;
+    }
 }
 
 void Runtime::dispatchBackKey()
@@ -314,9 +362,15 @@ bool isControl(const Element& element)
     return field && RuntimeWalk::activeAndEnabled(*field);
 }
 
+// A control, or an element whose pointer handlers follow the finger.
+bool takesPointer(const Element& element)
+{
+    return isControl(element) || !pointerHandlersOn(element).empty();
+}
+
 bool takesRaycasts(const Element& element)
 {
-    if (isControl(element))
+    if (takesPointer(element))
         return true;
     for (Component* component : element.components()) {
         if (!RuntimeWalk::activeAndEnabled(*component))
@@ -342,7 +396,7 @@ void topmostUnder(Element& element, Vec2 point, Element*& topmost)
 
 } // namespace
 
-Element* Runtime::controlAt(Vec2 screenPoint) const
+Element* Runtime::pointerTargetAt(Vec2 screenPoint) const
 {
     Vec2 point = sceneFromScreen(screenPoint);
     Element* topmost = nullptr;
@@ -350,10 +404,16 @@ Element* Runtime::controlAt(Vec2 screenPoint) const
     topmostUnder(persistent_->root(), point, topmost);
     // A label or icon inside a button passes the tap to the button; anything else above blocks it.
     for (Element* at = topmost; at && at->parent(); at = at->parent()) {
-        if (isControl(*at))
+        if (takesPointer(*at))
             return at;
     }
     return nullptr;
+}
+
+Element* Runtime::controlAt(Vec2 screenPoint) const
+{
+    Element* target = pointerTargetAt(screenPoint);
+    return target && isControl(*target) ? target : nullptr;
 }
 
 bool Runtime::tap(Element& control)

@@ -84,7 +84,10 @@ public:
 
     // Input. Points are in logical screen pixels (0,0 top-left, 720 x 1280), as the frontend sees them.
     // Pointer events and the back key are queued and handled in the input step of the next frame.
+    // A move counts only while the pointer is held: it goes to the PointerHandler components of the
+    // element the press landed on (see engine/ui/PointerHandler.h).
     void pointerDown(Vec2 screenPoint);
+    void pointerMove(Vec2 screenPoint);
     void pointerUp(Vec2 screenPoint);
     void backKey();
     // Handles the queued input now (the frame's first step; also for callers between frames).
@@ -92,6 +95,9 @@ public:
     // The topmost control (button or input field) under a point, active and receiving taps; null if
     // none or if a blocking image lies above it.
     [[nodiscard]] Element* controlAt(Vec2 screenPoint) const;
+    // The element a press at a point lands on: the topmost control or pointer handler's element under
+    // it, unless a blocking image lies above; null if none.
+    [[nodiscard]] Element* pointerTargetAt(Vec2 screenPoint) const;
     // Press and release on a control, as a finger would, at once. False when it is not active in the
     // hierarchy or not interactable. Tapping an input field focuses it.
     bool tap(Element& control);
@@ -130,10 +136,11 @@ public:
 
 private:
     friend class Component;
-    struct PointerEvent {
-        bool down = false;
+    struct QueuedPointer {
+        enum class Kind { Down, Move, Up } kind;
         Vec2 screenPoint;
     };
+    void handlePointer(const QueuedPointer& event);
     void startComponents();
     void updateComponents();
     void runFixedSteps(double deltaTime);
@@ -155,7 +162,7 @@ private:
     double steadyRate_ = 0; // frames a second when whole, else 0: time is then summed frame by frame
     std::uint64_t steadyFrames_ = 0;
     std::unordered_map<std::type_index, std::any> extra_;
-    std::vector<PointerEvent> pointerEvents_;
+    std::vector<QueuedPointer> pointerEvents_;
     int backKeys_ = 0;
     Ref<Element> pressedControl_;
     Ref<Element> focusedControl_;

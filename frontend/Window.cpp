@@ -123,14 +123,21 @@ bool Window::step(float deltaTime, const LoopHooks& hooks)
     return !quit_;
 }
 
-void Window::pointer(engine::Vec2 logical, bool down)
+void Window::pointer(engine::Vec2 logical, PointerAction action)
 {
     logical.x = std::clamp(logical.x, 0.0f, static_cast<float>(Renderer::kLogicalWidth));
     logical.y = std::clamp(logical.y, 0.0f, static_cast<float>(Renderer::kLogicalHeight));
-    if (down)
+    switch (action) {
+    case PointerAction::Down:
         runtime_->pointerDown(logical);
-    else
+        break;
+    case PointerAction::Move:
+        runtime_->pointerMove(logical);
+        break;
+    case PointerAction::Up:
         runtime_->pointerUp(logical);
+        break;
+    }
 }
 
 void Window::focus(engine::InputField* field)
@@ -166,14 +173,23 @@ void Window::handle(const SDL_Event& event, const LoopHooks& hooks)
         // Touches arrive as finger events; SDL's mouse copies of them are skipped.
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
             pointer({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                    event.type == SDL_MOUSEBUTTONDOWN);
+                    event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up);
+        break;
+    case SDL_MOUSEMOTION:
+        // Only a held pointer drags; a mouse passing over the window is no input.
+        if ((event.motion.state & SDL_BUTTON_LMASK) && event.motion.which != SDL_TOUCH_MOUSEID)
+            pointer({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}, PointerAction::Move);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
         // SDL gives finger positions as fractions of the logical screen.
-        pointer({event.tfinger.x * Renderer::kLogicalWidth, event.tfinger.y * Renderer::kLogicalHeight},
-                event.type == SDL_FINGERDOWN);
+        PointerAction action = event.type == SDL_FINGERDOWN ? PointerAction::Down
+                             : event.type == SDL_FINGERUP   ? PointerAction::Up
+                                                            : PointerAction::Move;
+        pointer({event.tfinger.x * Renderer::kLogicalWidth, event.tfinger.y * Renderer::kLogicalHeight}, action);
         break;
+    }
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             if (!event.key.repeat)

@@ -3,7 +3,7 @@
 // scaled to fit (letterboxed), and the main loop that feeds it. Each frame: events become the
 // runtime's pointer, back-key and pause calls; the runtime runs one frame of the real frame time
 // (at most 0.1 s); the frame is drawn and presented with vsync.
-// Mouse and touch become pointer presses and releases; Escape (and a phone's back key) is the back
+// Mouse and touch become pointer presses, moves while held (drags) and releases; Escape (and a phone's back key) is the back
 // key; losing focus or being minimised pauses the application; typing goes to the input field the
 // runtime has focused (the one last tapped).
 
@@ -57,7 +57,8 @@ public:
 private:
     Window(engine::Runtime& runtime, WindowOptions options);
     void handle(const SDL_Event& event, const LoopHooks& hooks);
-    void pointer(engine::Vec2 logical, bool down);
+    enum class PointerAction { Down, Move, Up };
+    void pointer(engine::Vec2 logical, PointerAction action);
     void setPaused(bool paused, const LoopHooks& hooks);
     void focus(engine::InputField* field);
     void updatePixelScale();

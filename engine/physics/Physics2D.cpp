@@ -185,7 +185,7 @@ void Physics2D::step(float seconds)
         return;
     state.applyBodySettings();
     state.reconcileAll();
-    state.moveBodiesToElements();
+    state.moveBodiesToElements(seconds);
 
     std::vector<PlaceBeforeStep> before;
     for (Rigidbody2D* body : state.bodies) {
@@ -194,6 +194,7 @@ void Physics2D::step(float seconds)
     }
     state.world.Step(seconds, kVelocityIterations, kPositionIterations);
     state.destroyDeferred();
+    state.finishDrivenBodies();
 
     // Bodies the step moved write their pose to their elements, parents before children so a child's
     // world pose is set against its parent's new one.
@@ -205,7 +206,7 @@ void Physics2D::step(float seconds)
     std::vector<Moved> moved;
     for (const PlaceBeforeStep& place : before) {
         b2Body* body = place.body->body_;
-        if (!body)
+        if (!body || state.driven(*place.body))
             continue;
         bool shifted = body->GetPosition() != place.position;
         bool turned = body->GetAngle() != place.angle;

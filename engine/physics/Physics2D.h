@@ -1,8 +1,8 @@
 #pragma once
 // The scene's physics world on Box2D 2.4. Each fixed step: bodies and colliders whose elements moved
-// are put where their elements are, the world steps, bodies the step moved (dynamic ones, kinematic
-// ones with a velocity) write their pose back to their elements, then trigger and collision contacts
-// are delivered to components. Triggers are found by overlap tests, so they work between any two
+// are put where their elements are (kinematic bodies travel there during the step, see Rigidbody2D),
+// the world steps, bodies the step moved (dynamic ones, kinematic ones with a velocity) write their
+// pose back to their elements, then trigger and collision contacts are delivered to components. Triggers are found by overlap tests, so they work between any two
 // body types, colliders without a body included.
 
 #include "engine/Math.h"

@@ -2,6 +2,13 @@
 // A 2D body on Box2D. Colliders on the same element or on its children belong to it; colliders with
 // no body above them are static and follow their element's transform. Positions are in logical
 // pixels; the world runs in metres (kPixelsPerMeter) behind the scenes.
+//
+// Moving a body by code: move its element (setLocalPosition, setWorldPosition, rotate, or a parent).
+// A dynamic body jumps there at the next fixed step. A kinematic body travels there during the next
+// fixed step with the velocity that reaches that pose, so dynamic bodies resting on it ride along and
+// those in its way are pushed (a claw lifting a prize, an arm sweeping coins); after the step it
+// stands exactly at the element's pose and keeps the velocity code gave it with setVelocity (that
+// velocity is not added in a step the element moved it).
 
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -12,6 +12,7 @@
 #include <box2d/b2_fixture.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::physics {
 
@@ -30,6 +31,12 @@ public:
     }
     std::vector<b2Fixture*> found;
 };
+
+// The turn of at most half a circle either way that ends at the same angle.
+float shortestTurn(float radians)
+{
+    return std::remainder(radians, 2 * b2_pi);
+}
 
 void place(b2Body& body, const Pose& pose)
 {
@@ -202,15 +209,23 @@ void WorldState::applyBodySettings()
     applyMass();
 }
 
-void WorldState::moveBodiesToElements()
+void WorldState::moveBodiesToElements(float seconds)
 {
+    driven_.clear();
     for (Rigidbody2D* component : bodies) {
         Element& element = component->element();
         Pose now = worldPose(element);
         if (now == Pose{component->syncedPosition_, component->syncedRotation_})
             continue;
         b2Body& body = *component->body_;
-        place(body, now);
+        if (body.GetType() == b2_kinematicBody) {
+            driven_.push_back({component, now, body.GetLinearVelocity(), body.GetAngularVelocity()});
+            b2Vec2 shift = toMeters(now.position) - body.GetPosition();
+            body.SetLinearVelocity((1 / seconds) * shift);
+            body.SetAngularVelocity(shortestTurn(toRadians(now.rotation) - body.GetAngle()) / seconds);
+        } else {
+            place(body, now);
+        }
         body.SetAwake(true);
         if (body.GetType() != b2_dynamicBody)
             wakeTouching(body);
@@ -225,6 +240,24 @@ void WorldState::moveBodiesToElements()
         wakeTouching(*holder->body);
         holder->pose = now;
     }
+}
+
+void WorldState::finishDrivenBodies()
+{
+    // Box2D caps a step's travel and leaves float rounding in it: the element's pose is the truth.
+    for (const DrivenBody& driven : driven_) {
+        b2Body* body = driven.body->body_;
+        if (!body || body->GetType() != b2_kinematicBody)
+            continue;
+        place(*body, driven.target);
+        body->SetLinearVelocity(driven.ownVelocity);
+        body->SetAngularVelocity(driven.ownAngularVelocity);
+    }
+}
+
+bool WorldState::driven(const Rigidbody2D& body) const
+{
+    return std::any_of(driven_.begin(), driven_.end(), [&](const DrivenBody& entry) { return entry.body == &body; });
 }
 
 std::set<ColliderPair> WorldState::findTriggerOverlaps()

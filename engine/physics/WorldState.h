@@ -69,8 +69,15 @@ struct WorldState {
     void applyMass();
     // Body type, damping, gravity scale and the like, as the components hold them now.
     void applyBodySettings();
-    // Bodies and holders whose elements moved (code, a parent, a reparenting) jump to them.
-    void moveBodiesToElements();
+    // Bodies and holders whose elements moved (code, a parent, a reparenting) follow them: dynamic
+    // bodies and holders jump there; kinematic bodies get the velocity that takes them there in the
+    // coming step of `seconds`, so what rests on them or stands in their way is carried and pushed.
+    void moveBodiesToElements(float seconds);
+    // After the step: kinematic bodies driven by moveBodiesToElements stand exactly at their
+    // element's pose and get back the velocity code gave them.
+    void finishDrivenBodies();
+    // Whether the body was driven to its element in this step (its element already stands there).
+    [[nodiscard]] bool driven(const Rigidbody2D& body) const;
     [[nodiscard]] std::set<ColliderPair> findTriggerOverlaps();
 
     void destroyBody(b2Body* body);
@@ -94,6 +101,14 @@ private:
     void destroyFixture(b2Body* body, b2Fixture* fixture);
     void wakeTouching(b2Body& body);
 
+    // A kinematic body moving to its element's pose during this step, with the velocity code gave it.
+    struct DrivenBody {
+        Rigidbody2D* body;
+        Pose target;
+        b2Vec2 ownVelocity;
+        float ownAngularVelocity;
+    };
+    std::vector<DrivenBody> driven_;
     // Destruction asked for while the world is locked waits for the end of the step.
     std::vector<std::pair<b2Body*, b2Fixture*>> deferredFixtures_;
     std::vector<b2Body*> deferredBodies_;

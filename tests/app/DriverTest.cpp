@@ -4,6 +4,8 @@
 #include "DriverHarness.h"
 
 #include "app/DriverProbe.h"
+#include "engine/Element.h"
+#include "tests/support/PointerRecorder.h"
 
 namespace {
 
@@ -73,6 +75,51 @@ TEST_F(DriverTest, PressAndReleaseRunTheirOwnBindings)
     EXPECT_TRUE(probe().held);
     EXPECT_EQ(harness.send(R"({"cmd":"release","target":"DriverProbe.letGo"})")["ok"], true);
     EXPECT_FALSE(probe().held);
+}
+
+TEST_F(DriverTest, DragPressesMovesThroughThePathOverFramesAndReleases)
+{
+    // A card of 400 x 200 at the screen's centre, above everything else: screen x 160..560, y 540..740.
+    engine::Element& card = harness.runtime().scene().root().createChild("Card");
+    card.setSize({400, 200});
+    auto& recorder = card.add<test_support::PointerRecorder>();
+
+    json answer = harness.send(R"({"cmd":"drag","points":[[200,560],[300,600],[700,100]],"frames":3})");
+    EXPECT_EQ(answer["ok"], true) << answer;
+    EXPECT_EQ(answer["frames"], 6);
+    EXPECT_EQ(answer["element"], card.path());
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"down 200,560", "drag 300,600", "drag 700,100", "up 700,100"}));
+    std::vector<std::uint64_t> frames;
+    for (const auto& heard : recorder.heard)
+        frames.push_back(heard.frame);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{0, 3, 6, 6}));
+    EXPECT_EQ(harness.send(R"({"cmd":"scene"})")["frames"], 6);
+
+    recorder.heard.clear();
+    EXPECT_EQ(harness.send(R"({"cmd":"drag","points":[[360,640]]})")["frames"], 0);
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"down 360,640", "up 360,640"}));
+
+    recorder.heard.clear();
+    for (const char* refused : {R"({"cmd":"drag"})", R"({"cmd":"drag","points":[]})",
+             R"({"cmd":"drag","points":[[1,2,3]]})", R"({"cmd":"drag","points":[[360,1300]]})",
+             R"({"cmd":"drag","points":[[1,"2"]]})", R"({"cmd":"drag","points":[[1,2]],"frames":-1})",
+             R"({"cmd":"drag","points":[[1,2]],"frames":1.5})"}) {
+        json refusal = harness.send(refused);
+        EXPECT_EQ(refusal["ok"], false) << refused;
+        EXPECT_TRUE(refusal.contains("error")) << refused;
+    }
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_EQ(harness.send(R"({"cmd":"scene"})")["frames"], 6) << "a refused drag runs no frame";
+}
+
+TEST_F(DriverTest, DragOverAButtonIsATap)
+{
+    // The +1 button covers screen x 70..330, y 590..690: released on it, a drag clicks it.
+    json answer = harness.send(R"({"cmd":"drag","points":[[100,600],[250,650]]})");
+    EXPECT_EQ(answer["element"], "Canvas/Increment") << answer;
+    EXPECT_EQ(probe().counter, 1);
+    harness.send(R"({"cmd":"drag","points":[[100,600],[600,650]],"frames":0})");
+    EXPECT_EQ(probe().counter, 1) << "dragged off the button: no click";
 }
 
 TEST_F(DriverTest, GetReportsTheKeysThatApply)

@@ -1,5 +1,6 @@
 // The window's events reach the game: a click on the window lands on the control drawn under it
-// (window pixels scaled to the logical screen), Escape is the back key. SDL's dummy video driver
+// (window pixels scaled to the logical screen), a drag with the button held reaches the pointer
+// handler it started on, Escape is the back key. SDL's dummy video driver
 // stands in for a display, so the events go through SDL's own queue and logical scaling.
 
 #include "RuntimeFixture.h"
@@ -7,6 +8,7 @@
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
 #include "frontend/Window.h"
+#include "tests/support/PointerRecorder.h"
 
 #include <cstdlib>
 #include <optional>
@@ -53,16 +55,30 @@ protected:
     // A left click at a point of the window, in window pixels (450 x 800 shows the 720 x 1280 screen).
     void click(int x, int y) const
     {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = SDL_GetWindowID(window->sdlWindow()); // SDL scales only its window's events
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        }
+        button(SDL_MOUSEBUTTONDOWN, x, y);
+        button(SDL_MOUSEBUTTONUP, x, y);
+    }
+    // The mouse moving to a point of the window, with the left button held or not.
+    void motion(int x, int y, bool held) const
+    {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window->sdlWindow());
+        event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+        event.motion.x = x;
+        event.motion.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    void button(Uint32 type, int x, int y) const
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window->sdlWindow()); // SDL scales only its window's events
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
     void key(SDL_Keycode code) const
     {
@@ -111,6 +127,34 @@ TEST_F(WindowInput, AClickReachesTheControlUnderItAndEscapeIsTheBackKey)
     key(SDLK_a);
     ASSERT_TRUE(window->step(1.0f / 60));
     EXPECT_EQ(back.backKeys, 1);
+}
+
+TEST_F(WindowInput, MouseMovesWithTheButtonHeldDragTheHandlerPressedOn)
+{
+    // A card of 400 x 200 at the screen's centre: logical x 160..560, y 540..740.
+    engine::Element& card = runtime().scene().root().createChild("Card");
+    card.setSize({400, 200});
+    auto& recorder = card.add<test_support::PointerRecorder>();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &width, &height);
+    // Window pixels of a logical point; the window is 450 x 800, so logical points of multiples of 8
+    // come back exact.
+    auto at = [&](int logicalX, int logicalY) { return std::pair{logicalX * width / 720, logicalY * height / 1280}; };
+
+    auto [x0, y0] = at(200, 560);
+    auto [x1, y1] = at(320, 600);
+    auto [x2, y2] = at(680, 80);
+    motion(x1, y1, false); // a mouse passing over is no drag
+    button(SDL_MOUSEBUTTONDOWN, x0, y0);
+    motion(x1, y1, true);
+    ASSERT_TRUE(window->step(1.0f / 60));
+    motion(x2, y2, true);
+    button(SDL_MOUSEBUTTONUP, x2, y2);
+    motion(x1, y1, false);
+    ASSERT_TRUE(window->step(1.0f / 60));
+
+    EXPECT_EQ(recorder.lines(), (std::vector<std::string>{"down 200,560", "drag 320,600", "drag 680,80", "up 680,80"}));
 }
 
 } // namespace

@@ -265,5 +265,63 @@ TEST(Body, ThrownKnifeSticksAndTurnsWithTheWheel)
     EXPECT_NEAR(body.body()->GetAngle() * 180 / 3.14159265f, knife.worldRotation(), 0.01f);
 }
 
+struct CarryCase {
+    const char* name;
+    Vec2 platformSize;
+    Vec2 platformStart;
+    Vec2 movePerStep;
+    Vec2 crateFromPlatform; // where the crate stays against the platform while carried or pushed
+};
+
+class KinematicCarry : public testing::TestWithParam<CarryCase> { };
+
+// A kinematic platform moved by code 5 px each fixed step carries a crate resting on it up (a claw
+// lifting a prize); a kinematic arm moved the same way sideways pushes a crate along a floor. Either
+// way the crate keeps to the mover and moves at its speed, 250 px/s: it is carried, not shoved out of
+// an overlap. The mover changes its element after the physics step, so its body trails it by one move.
+TEST_P(KinematicCarry, DynamicCrateMovesWithTheKinematicBody)
+{
+    const CarryCase& param = GetParam();
+    PhysicsWorld world;
+    Element& floor = world.add("Floor", {0, -400});
+    addBox(floor, {1000, 20}); // top at -390
+    Element& mover = world.add("Mover", param.platformStart);
+    addBody(mover, BodyType::Kinematic);
+    addBox(mover, param.platformSize);
+    Element& crate = world.add("Crate", {0, -370});
+    auto& crateBody = addBody(crate, BodyType::Dynamic);
+    crateBody.freezeRotation = true;
+    addBox(crate, {40, 40});
+    world.runSteps(30);
+    ASSERT_NEAR(crate.worldPosition().y, -370, 1.5f) << "the crate rests before the mover starts";
+
+    bool moving = true;
+    world.add("Lift").add<FixedStepper>([&](std::uint64_t) {
+        if (moving)
+            mover.setLocalPosition(mover.localPosition() + param.movePerStep);
+    });
+    world.runSteps(40);
+
+    Vec2 moverBody = mover.worldPosition() - param.movePerStep;
+    EXPECT_NEAR(mover.worldPosition().x, param.platformStart.x + 40 * param.movePerStep.x, 1e-3f);
+    EXPECT_NEAR(mover.worldPosition().y, param.platformStart.y + 40 * param.movePerStep.y, 1e-3f);
+    EXPECT_NEAR(crate.worldPosition().x, moverBody.x + param.crateFromPlatform.x, 2.5f);
+    EXPECT_NEAR(crate.worldPosition().y, moverBody.y + param.crateFromPlatform.y, 2.5f);
+    Vec2 moverSpeed = param.movePerStep * (1 / 0.02f);
+    EXPECT_NEAR(crateBody.velocity().x, moverSpeed.x, 15);
+    EXPECT_NEAR(crateBody.velocity().y, moverSpeed.y, 15);
+
+    moving = false;
+    world.runSteps(1);
+    EXPECT_EQ(mover.worldPosition(), moverBody + param.movePerStep) << "the mover stops where code put it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, KinematicCarry,
+    // The platform's top is the crate's bottom (-390); the arm's right side touches the crate's left.
+    testing::Values(CarryCase{"PlatformLiftsACrate", {300, 20}, {0, -400}, {0, 5}, {0, 30}},
+                    CarryCase{"ArmPushesACrate", {20, 60}, {-30, -355}, {5, 0}, {30, -15}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace physics_test
