@@ -1,16 +1,18 @@
 #include "core/Manager.h"
 
 #include "core/AdController.h"
-#include "core/ComponentCalls.h"
 #include "core/Cons.h"
+#include "core/EffectsPlayer.h"
 #include "core/GameTable.h"
 #include "core/LastRewardListener.h"
 #include "core/Methods.h"
+#include "core/MusicPlayer.h"
 #include "core/PendingCredit.h"
 #include "core/Pref.h"
 #include "core/RequestedTexts.h"
 #include "core/ServerAnswer.h"
 #include "core/ServerClient.h"
+#include "core/SoundPlayer.h"
 #include "core/TurnGame.h"
 #include "engine/Runtime.h"
 #include "platform/Device.h"
@@ -107,14 +109,15 @@ void Manager::start()
 {
     if (auto* ads = runtime().find<AdController>())
         ads->initGo();
-    callOperation(runtime().findByTypeName("MainSong"), "initMainSong");
+    if (auto* music = runtime().find<MusicPlayer>())
+        music->initMainSong();
 }
 
 void Manager::findSceneParts()
 {
     for (const GameInfo& game : kGames)
         this->*controllerField(game.id) = scene().findComponentByTypeName(game.controllerClass);
-    myVFX = scene().findComponentByTypeName("myVFX");
+    myVFX = dynamic_cast<engine::Component*>(scene().findComponent<EffectsPlayer>());
 }
 
 Manager::ControllerField Manager::controllerField(GameId game)
@@ -196,9 +199,11 @@ void Manager::claimDispatch(bool doubled)
             game->claimEntry();
     }
     startSync(true, false, 0);
-    if (!doubled)
-        callOperation(runtime().findByTypeName("myMusic"), "buttonClicked");
-    callOperation(myVFX.get(), "playCoinsSpil");
+    if (!doubled) {
+        if (auto* sounds = runtime().find<SoundPlayer>())
+            sounds->buttonClicked();
+    }
+    playCoinsSpil();
 }
 
 void Manager::creditCoins(std::int32_t coins)
@@ -211,7 +216,32 @@ void Manager::creditCoins(std::int32_t coins)
     startSync(true, false, 0);
 }
 
-void Manager::startCoinsFall() { callOperation(myVFX.get(), "playCoinsSpil"); }
+void Manager::chargePlayCost(const PlayCost& cost)
+{
+    if (cost.countFromOldBalance)
+        previousGold = totalGold;
+    totalGold -= cost.coins;
+    if (cost.showAtOnce)
+        showTotalGold();
+    startCountUp();
+    const GameInfo* game = gameInfo(WHICH_GAME);
+    if (game && game->cost == CostReach::Server)
+        startSync(true, true, cost.coins);
+}
+
+void Manager::takeClaim(std::int32_t coins)
+{
+    totalGold += coins;
+    claimedGold = coins;
+}
+
+void Manager::startCoinsFall() { playCoinsSpil(); }
+
+void Manager::playCoinsSpil()
+{
+    if (auto* effects = dynamic_cast<EffectsPlayer*>(myVFX.get()))
+        effects->playCoinsSpil();
+}
 
 // ---- Count-up ----
 

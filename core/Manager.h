@@ -8,12 +8,16 @@
 // the game run one at a time, in the order they were asked for (BalanceSyncLane), and coins the server
 // has not yet confirmed are kept in the settings store until a sync delivers them (PendingCredit).
 //
-// How other parts credit or charge:
-//   - a game's claim entry adds its coins to totalGold, sets claimedGold and calls startCountUp();
-//     the claim dispatch (claimRewardGeneral / claimRewardDoubleGeneral) then starts the claim sync;
+// How other parts credit or charge (none of them writes the balance fields itself):
+//   - a game's claim entry calls takeClaim(coins) (totalGold and claimedGold) and startCountUp(); the
+//     claim dispatch (claimRewardGeneral / claimRewardDoubleGeneral) then starts the claim sync;
 //   - the hourly and review rewards call creditCoins(coins), which also starts the claim sync;
-//   - a play cost subtracts from totalGold and calls startCountUp(); the knife hit then also calls
-//     startSync(true, true, cost).
+//   - a game's charge step calls chargePlayCost(cost): totalGold goes down and the label counts to it;
+//     for the game whose row in core::kGames sends its cost to the server (the knife hit) it also
+//     starts startSync(true, true, cost).
+//
+// The shell's players are reached through the interfaces they implement (EffectsPlayer, SoundPlayer,
+// MusicPlayer), found by type when they are needed.
 
 #include "core/BalanceSyncLane.h"
 #include "core/GameTable.h"
@@ -64,7 +68,7 @@ public:
     engine::Ref<engine::Component> controllerClawMachine;
     engine::Ref<engine::Component> controllerTreasureHunt;
     engine::Ref<engine::Component> controllerLuckyCard;
-    // The scene's effects player (shell::myVFX), reached through its operations.
+    // The scene's effects player (shell::myVFX), reached through core::EffectsPlayer.
     engine::Ref<engine::Component> myVFX;
     bool isConnection = false;
     bool isGiftProssesing = false;
@@ -101,6 +105,23 @@ public:
     // The crediting sequence of the hourly and review rewards: previousGold = totalGold, add, set
     // claimedGold, show, count up, claim sync.
     void creditCoins(std::int32_t coins);
+
+    // A game's play cost, and how the balance label shows it.
+    struct PlayCost {
+        std::int32_t coins = 0;
+        // previousGold = totalGold first, so the count-up starts from the balance before the charge
+        // even while an earlier count-up is still running.
+        bool countFromOldBalance = false;
+        // The label shows the new balance at once, before the count-up starts.
+        bool showAtOnce = false;
+    };
+    // The charge step of a turn: lowers totalGold by the cost (no balance check: it may go below zero)
+    // and counts the label to it. Where the current game's row in core::kGames says its cost reaches
+    // the server, also starts the sync that takes it there.
+    void chargePlayCost(const PlayCost& cost);
+    // A game's claim: adds `coins` to totalGold and makes them claimedGold, which the claim sync and
+    // the ad report read.
+    void takeClaim(std::int32_t coins);
     // The controller of a game id (a row of core::kGames) in this scene, or null.
     [[nodiscard]] TurnGame* gameFor(std::int32_t gameId) const;
 
@@ -119,6 +140,7 @@ private:
     [[nodiscard]] engine::Routine syncRound(SyncRequest request, BalanceSyncLane::Turn turn);
     void claimDispatch(bool doubled);
     void findSceneParts();
+    void playCoinsSpil();
     // The controller field of a game.
     using ControllerField = engine::Ref<engine::Component> Manager::*;
     [[nodiscard]] static ControllerField controllerField(GameId game);

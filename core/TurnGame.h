@@ -2,8 +2,8 @@
 // What the balance code and the ad controller call on a game controller, without knowing the game:
 // the start entry (TurnWheel, CheckResults, DropCoin, HitReward, PullReward, AddKey, enableScratch),
 // the claim entry (ClaimReward or ClaimRewards) and DoubleReward. games::TurnController implements it
-// for all seven controllers; the Manager and PlayYodo find a controller by its class name and reach
-// it through this interface.
+// for all seven controllers; the Manager and PlayYodo find a controller by the class name of its row
+// in core::kGames and reach it through this interface.
 
 namespace core {
 

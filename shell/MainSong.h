@@ -6,13 +6,14 @@
 
 #include "core/GameTable.h"
 #include "core/Manager.h"
+#include "core/MusicPlayer.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ui/AudioSource.h"
 
 namespace shell {
 
-class MainSong final : public engine::Component {
+class MainSong final : public engine::Component, public core::MusicPlayer {
     PILLOWICK_COMPONENT(MainSong)
 public:
     engine::Ref<engine::AudioSource> audioTreasureHunt;
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::AudioSource> audioLuckyCard;
     engine::Ref<core::Manager> manager;
 
-    void initMainSong();
+    void initMainSong() override;
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;

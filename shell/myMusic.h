@@ -3,13 +3,14 @@
 // spill, wheel swipe, wheel spin, scratch, claw move, wood hit). Every operation checks the sound
 // switch ("music" reads 1) at the moment it plays and does nothing while sound is off.
 
+#include "core/SoundPlayer.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ui/AudioSource.h"
 
 namespace shell {
 
-class myMusic final : public engine::Component {
+class myMusic final : public engine::Component, public core::SoundPlayer {
     PILLOWICK_COMPONENT(myMusic)
 public:
     engine::Ref<engine::AudioSource> buttonAudio;
@@ -22,7 +23,7 @@ public:
     engine::Ref<engine::AudioSource> clawMachineMove;
     engine::Ref<engine::AudioSource> hitWoodAudio;
 
-    void buttonClicked();
+    void buttonClicked() override;
     void winClicked();
     void spinButtonClicked();
     void coinSpilClicked();

@@ -5,6 +5,7 @@
 // Effect elements switch themselves off when their burst is over (EffectBurst), so showing them
 // again replays them.
 
+#include "core/EffectsPlayer.h"
 #include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Ref.h"
@@ -12,7 +13,7 @@
 
 namespace shell {
 
-class myVFX final : public engine::Component {
+class myVFX final : public engine::Component, public core::EffectsPlayer {
     PILLOWICK_COMPONENT(myVFX)
 public:
     engine::Ref<engine::AudioSource> audio_electric;
@@ -52,7 +53,7 @@ public:
     void playExplosionRainbow(bool isWin);
     void playSkull();
     void playWin();
-    void playCoinsSpil();
+    void playCoinsSpil() override;
     void playCoinSingle();
 
     void fields(engine::FieldVisitor& v) override;

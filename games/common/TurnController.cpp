@@ -36,10 +36,14 @@ void TurnController::tellManager(std::int32_t gameId)
 
 void TurnController::payIntoManager(std::int32_t coins)
 {
-    if (!manager)
-        return;
-    manager->totalGold += coins;
-    manager->claimedGold = coins;
+    if (manager)
+        manager->takeClaim(coins);
+}
+
+void TurnController::chargeManager(const core::Manager::PlayCost& cost)
+{
+    if (manager)
+        manager->chargePlayCost(cost);
 }
 
 void TurnController::contractFields(engine::FieldVisitor& v) { v.field("rewardMultiplier", rewardMultiplier); }

@@ -5,6 +5,8 @@
 //     its game, then tellManager(gameId);
 //   - implements startEntry() (its TurnWheel / CheckResults / DropCoin / HitReward / PullReward /
 //     AddKey / enableScratch) and claimEntry() (its ClaimReward / ClaimRewards);
+//   - in its charge step calls chargeManager({.coins = cost, ...}) (the Manager sends the cost on to the
+//     server where the game's row in core::kGames says so);
 //   - in its claim entry pays with payIntoManager(coins) (coins = amount x category factor x
 //     rewardMultiplier), sets rewardMultiplier back to 1 and calls manager->startCountUp().
 // DoubleReward and CallRewardedAd are shared. The Manager's claim dispatch and PlayYodo's turn start
@@ -50,6 +52,8 @@ protected:
     void tellManager(std::int32_t gameId);
     // Adds `coins` to Manager.totalGold and sets Manager.claimedGold to them.
     void payIntoManager(std::int32_t coins);
+    // The charge step: the Manager lowers its balance by the cost and counts the label to it.
+    void chargeManager(const core::Manager::PlayCost& cost);
     // The contract's fields and operations, for a controller's own fields() / operations():
     // "rewardMultiplier" (read by the driver), "DoubleReward", "CallRewardedAd".
     void contractFields(engine::FieldVisitor& v);

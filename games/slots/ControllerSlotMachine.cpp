@@ -99,10 +99,7 @@ void ControllerSlotMachine::SpinSlots()
 {
     if (!allReelsStopped())
         return;
-    if (manager) {
-        manager->totalGold -= pullCost;
-        manager->startCountUp();
-    }
+    chargeManager({.coins = pullCost});
     gameStarted = true;
     for (auto& reel : rows) {
         if (reel)

@@ -80,11 +80,7 @@ void ControllerTurnWheel::TurnWheel()
 
 void ControllerTurnWheel::ClaimTurnCost()
 {
-    if (!manager)
-        return;
-    manager->previousGold = manager->totalGold;
-    manager->totalGold -= turnCost;
-    manager->startCountUp();
+    chargeManager({.coins = turnCost, .countFromOldBalance = true});
 }
 
 int ControllerTurnWheel::GetRewardIndex()

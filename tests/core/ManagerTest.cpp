@@ -124,6 +124,22 @@ TEST(Manager, KnifeHitCostOf3Writes997AndSendsNoAdReport)
     EXPECT_EQ(h.http.countTo("putAdAdv.php"), 0u);
 }
 
+TEST(Manager, ACostInAnyOtherGameStaysOnTheDevice)
+{
+    Harness h;
+    serverHolds(h, 1000);
+    h.load("Wheel");
+    h.frames(2);
+    ASSERT_NE(spine_test::WheelController::ins(), nullptr);
+    std::size_t fetches = h.http.countTo("getCoins.php");
+    spine_test::WheelController::ins()->cost = 3;
+    spine_test::WheelController::ins()->startEntry();
+    EXPECT_EQ(h.manager().totalGold, 997);
+    h.frames(2);
+    EXPECT_EQ(h.http.countTo("getCoins.php"), fetches);
+    EXPECT_EQ(h.http.countTo("putCoins.php"), 0u);
+}
+
 TEST(Manager, RefusedFetchStoresNothingAndRefreshesTheWithdrawalText)
 {
     const char* refusals[] = {

@@ -5,7 +5,7 @@
 // that follows the turn contract:
 //   "Wheel"   game id 1, pays `amount` (40) per claim, costs nothing
 //   "Slots"   game id 2, pays 25
-//   "Knife"   game id 4, costs 3 and sends the cost to the server, pays 40
+//   "Knife"   game id 4, costs 3 (which its row in core::kGames sends to the server), pays 40
 //   "NoGame"  the overlay only (WHICH_GAME stays 1, no controller)
 //   "WheelWithPlayers"  "Wheel" with the shell's music, sound and effects players
 
@@ -53,10 +53,8 @@ public:
     void startEntry() override
     {
         ++starts;
-        manager->totalGold -= cost;
-        manager->startCountUp();
-        if (GameId == 4)
-            manager->startSync(true, true, cost);
+        // The knife hit's row in the game table sends the cost on to the server.
+        chargeManager({.coins = cost});
     }
     void claimEntry() override
     {
