@@ -2,7 +2,8 @@
 // Names of the game's synthesised clips in the audio library, as the scene data's audio sources use
 // them.
 
-#include <array>
+#include "core/GameTable.h"
+
 #include <string_view>
 
 namespace shell::clips {
@@ -25,8 +26,20 @@ inline constexpr std::string_view kSkull = "sfx/skull";
 inline constexpr std::string_view kCoinWin = "sfx/coin_win";
 inline constexpr std::string_view kExplosion = "sfx/explosion";
 
-// One background loop per game, in game-id order 1..7.
-inline constexpr std::array<std::string_view, 7> kMusic{
-    "music/wheel", "music/slots", "music/dropcoin", "music/knife", "music/claw", "music/treasure", "music/scratch"};
+// The background loop of each game (MainSong's tracks).
+[[nodiscard]] constexpr std::string_view musicOf(core::GameId game)
+{
+    using core::GameId;
+    switch (game) {
+    case GameId::TurnWheel: return "music/wheel";
+    case GameId::SlotMachine: return "music/slots";
+    case GameId::DropCoin: return "music/dropcoin";
+    case GameId::KnifeHit: return "music/knife";
+    case GameId::ClawMachine: return "music/claw";
+    case GameId::TreasureHunt: return "music/treasure";
+    case GameId::LuckyScratch: return "music/scratch";
+    }
+    return {};
+}
 
 } // namespace shell::clips

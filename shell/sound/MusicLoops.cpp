@@ -84,17 +84,19 @@ Wave musicLoop(const LoopStyle& style)
     return normalized(std::move(looped), 0.7f);
 }
 
-LoopStyle loopStyleOfGame(int gameId)
+LoopStyle loopStyleOfGame(core::GameId game)
 {
-    switch (gameId) {
-    case 1: return {124, 62, false, {0, 4, 5, 3}, Waveform::Square, 0, 0};      // wheel: bright D major
-    case 2: return {132, 65, false, {0, 3, 4, 4}, Waveform::Saw, 1, 0.15f};     // slots: jazzy F major
-    case 3: return {112, 67, false, {0, 5, 3, 4}, Waveform::Triangle, 2, 0};    // drop coin
-    case 4: return {140, 57, true, {0, 5, 2, 6}, Waveform::Square, 1, 0};       // knife hit: A minor
-    case 5: return {118, 64, false, {0, 3, 0, 4}, Waveform::Sine, 0, 0.2f};     // claw machine
-    case 6: return {104, 62, true, {0, 3, 6, 4}, Waveform::Triangle, 2, 0.1f};  // treasure hunt: D minor
-    default: return {128, 69, false, {0, 4, 1, 3}, Waveform::Square, 2, 0};     // lucky scratch
+    using core::GameId;
+    switch (game) {
+    case GameId::TurnWheel: return {124, 62, false, {0, 4, 5, 3}, Waveform::Square, 0, 0};      // bright D major
+    case GameId::SlotMachine: return {132, 65, false, {0, 3, 4, 4}, Waveform::Saw, 1, 0.15f};   // jazzy F major
+    case GameId::DropCoin: return {112, 67, false, {0, 5, 3, 4}, Waveform::Triangle, 2, 0};
+    case GameId::KnifeHit: return {140, 57, true, {0, 5, 2, 6}, Waveform::Square, 1, 0};        // A minor
+    case GameId::ClawMachine: return {118, 64, false, {0, 3, 0, 4}, Waveform::Sine, 0, 0.2f};
+    case GameId::TreasureHunt: return {104, 62, true, {0, 3, 6, 4}, Waveform::Triangle, 2, 0.1f}; // D minor
+    case GameId::LuckyScratch: return {128, 69, false, {0, 4, 1, 3}, Waveform::Square, 2, 0};
     }
+    return {};
 }
 
 } // namespace shell::sounds

@@ -2,6 +2,7 @@
 // The seven background loops, one per game: a short chord progression with bass, pad, arpeggio and
 // drums, made to repeat without a seam (notes sounding past the end fold back into the start).
 
+#include "core/GameTable.h"
 #include "engine/audio/Synth.h"
 
 #include <array>
@@ -19,7 +20,7 @@ struct LoopStyle {
 };
 
 [[nodiscard]] engine::synth::Wave musicLoop(const LoopStyle& style);
-// The style of game id 1..7.
-[[nodiscard]] LoopStyle loopStyleOfGame(int gameId);
+// The style of a game's loop.
+[[nodiscard]] LoopStyle loopStyleOfGame(core::GameId game);
 
 } // namespace shell::sounds

@@ -1,5 +1,6 @@
 #include "shell/sound/ShellSounds.h"
 
+#include "core/GameTable.h"
 #include "engine/AudioLibrary.h"
 #include "engine/audio/Synth.h"
 #include "shell/sound/ClipNames.h"
@@ -32,9 +33,9 @@ void registerShellSounds(engine::AudioLibrary& audio)
     define(clips::kSkull, sounds::skull);
     define(clips::kCoinWin, sounds::coinWin);
     define(clips::kExplosion, sounds::explosion);
-    for (int game = 1; game <= 7; ++game) {
-        audio.define(clips::kMusic[static_cast<std::size_t>(game - 1)],
-                     [game] { return toPcm(sounds::musicLoop(sounds::loopStyleOfGame(game))); });
+    for (const core::GameInfo& game : core::kGames) {
+        audio.define(clips::musicOf(game.id),
+                     [id = game.id] { return toPcm(sounds::musicLoop(sounds::loopStyleOfGame(id))); });
     }
 }
 

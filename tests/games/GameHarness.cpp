@@ -22,8 +22,8 @@ void defineSilentClips(engine::AudioLibrary& audio)
     for (std::string_view name : {kButton, kWin, kSpinButton, kCoinSpill, kSwipe, kWheelSpin, kScratch, kClawMove,
                                   kWoodHit, kElectric, kGem, kHeart, kMoney, kStars, kSkull, kCoinWin, kExplosion})
         audio.define(name, silent(0.3f));
-    for (std::string_view name : kMusic)
-        audio.define(name, silent(1.0f));
+    for (const core::GameInfo& game : core::kGames)
+        audio.define(musicOf(game.id), silent(1.0f));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GameHarness.h"
 
 #include "app/GameHooks.h"
+#include "core/GameTable.h"
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
 #include "shell/sound/ClipNames.h"
@@ -94,7 +95,8 @@ TEST_F(AssetsTest, ClipsSoundBelowFullScaleAndLoopsLastLongEnoughToRepeat)
         EXPECT_GT(peak, 8000) << name << " is too quiet";
         EXPECT_LT(peak, 32767) << name << " clips";
     }
-    for (std::string_view name : kMusic) {
+    for (const core::GameInfo& game : core::kGames) {
+        std::string_view name = musicOf(game.id);
         const engine::AudioClip* loop = audio.get(name);
         ASSERT_NE(loop, nullptr);
         EXPECT_GT(loop->duration(), 10.0) << name;
