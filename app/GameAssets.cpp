@@ -7,6 +7,7 @@
 #include "engine/gfx/SpriteLibrary.h"
 #include "games/slots/SlotAssets.h"
 #include "games/wheel/WheelAssets.h"
+#include "games/treasure/TreasureAssets.h"
 #include "shell/ShellComponents.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
     shell::registerShellAssets(sprites, audio);
     FortuneWheel::registerAssets(sprites, audio);
     SlotMachine::registerAssets(sprites, audio);
+    TreasureHunt::registerAssets(sprites, audio);
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "core/CoreComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "games/slots/SlotComponents.h"
+#include "games/treasure/TreasureComponents.h"
 #include "games/wheel/WheelComponents.h"
 #include "shell/ShellComponents.h"
 
@@ -17,6 +18,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
     shell::registerShellComponents(registry);
     FortuneWheel::registerComponents(registry);
     SlotMachine::registerComponents(registry);
+    TreasureHunt::registerComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
 }

@@ -26,6 +26,8 @@ void AnimatorState::fields(FieldVisitor& v)
     v.field("offset", offset);
     v.field("scale", scale);
     v.field("alpha", alpha);
+    v.field("sprite", sprite);
+    v.field("show", show);
 }
 
 void Animator::fields(FieldVisitor& v)
@@ -103,6 +105,29 @@ void Animator::enter(const std::string& name)
     restoreRestPose();
     current_ = name;
     stateTime_ = 0;
+    if (const AnimatorState* entered = state(name))
+        applyLook(*entered);
+}
+
+void Animator::applyLook(const AnimatorState& entered)
+{
+    if (!entered.sprite.empty()) {
+        if (auto* image = element().get<Image>()) {
+            restSprite_ = image->sprite;
+            spriteSwapped_ = true;
+            image->sprite = entered.sprite;
+        }
+    }
+    for (const std::string& childName : entered.show) {
+        Element* child = element().find(childName);
+        if (!child) {
+            runtime().log().warning("Animator on '" + element().path() + "': state '" + entered.name
+                + "' shows a child '" + childName + "' it does not have");
+            continue;
+        }
+        restShown_.emplace_back(child, child->activeSelf());
+        child->setActive(true);
+    }
 }
 
 void Animator::captureRestPose()
@@ -115,6 +140,16 @@ void Animator::captureRestPose()
 
 void Animator::restoreRestPose()
 {
+    if (spriteSwapped_) {
+        if (auto* image = element().get<Image>())
+            image->sprite = restSprite_;
+        spriteSwapped_ = false;
+    }
+    for (auto& [child, wasShown] : restShown_) {
+        if (child)
+            child->setActive(wasShown);
+    }
+    restShown_.clear();
     if (!restCaptured_ || appliedChannels_ == 0)
         return;
     if (appliedChannels_ & kRotation)

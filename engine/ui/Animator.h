@@ -5,7 +5,8 @@
 // named by play() holds until a condition picks another. Game code sets bools and plays states by name.
 // Conditions are looked at when a bool changes: a state whose conditions stop holding gives way to the
 // default state. Only the channels a state moves are written, relative to the pose at start(), so game
-// code may move the element's other channels freely.
+// code may move the element's other channels freely. A state may also swap the element's sprite and
+// show some of its children (a chest whose lid opens): both return to how they were when it is left.
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -33,6 +34,8 @@ struct AnimatorState {
     Vec2 offset;           // logical pixels
     float scale = 0;       // added to 1
     float alpha = 0;       // added to the images' alpha (negative fades)
+    std::string sprite;             // "" keeps the element's image as it is
+    std::vector<std::string> show;  // names of children shown while in this state
     void fields(FieldVisitor& v);
 };
 
@@ -61,6 +64,7 @@ private:
     void captureRestPose();
     void restoreRestPose();
     void applyMotion();
+    void applyLook(const AnimatorState& state);
 
     std::map<std::string, bool, std::less<>> bools_;
     std::string current_;
@@ -72,6 +76,9 @@ private:
     bool conditionsChanged_ = true;
     unsigned appliedChannels_ = 0;
     std::vector<std::pair<Ref<Component>, float>> restAlphas_; // the images a fading state touched
+    std::string restSprite_;
+    bool spriteSwapped_ = false;
+    std::vector<std::pair<Ref<Element>, bool>> restShown_; // the children a state showed, as they were
 };
 
 } // namespace engine

@@ -129,6 +129,34 @@ TEST(AnimatorTest, ConditionsPickStatesAndLeavingAStateRestoresTheRestPose)
     EXPECT_TRUE(test.log.contains("no bool parameter 'Unknown'"));
 }
 
+TEST(AnimatorTest, AStateSwapsTheSpriteAndShowsChildrenUntilItIsLeft)
+{
+    TestRuntime test;
+    Element& box = test.root().createChild("Box");
+    auto& image = box.add<Image>();
+    image.sprite = "chest/closed";
+    Element& glow = box.createChild("Glow");
+    glow.setActive(false);
+    auto& animator = box.add<Animator>();
+    AnimatorState idle;
+    idle.name = "Idle";
+    AnimatorState open;
+    open.name = "Open";
+    open.sprite = "chest/open";
+    open.show = {"Glow", "Missing"};
+    animator.states = {idle, open};
+    test.frames(1);
+
+    animator.play("Open");
+    EXPECT_EQ(image.sprite, "chest/open");
+    EXPECT_TRUE(glow.activeSelf());
+    EXPECT_TRUE(test.log.contains("shows a child 'Missing' it does not have"));
+
+    animator.play("Idle");
+    EXPECT_EQ(image.sprite, "chest/closed");
+    EXPECT_FALSE(glow.activeSelf());
+}
+
 class Pointing final : public Component {
     PILLOWICK_COMPONENT(Pointing)
 public:

@@ -4,6 +4,7 @@
 
 #include "DriverSession.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <unistd.h>
@@ -86,11 +87,16 @@ protected:
         return coins.is_string() ? std::stoi(coins.get<std::string>()) : coins.get<int>();
     }
 
-    // Plays turns until one shows the reward popup; returns the amount it shows.
-    int playUntilPopup(const std::string& controller, double turnSeconds, int attempts)
+    // Plays turns until one shows the reward popup; returns the amount it shows. `play`, when given,
+    // is the player's part of a turn once the interstitial has closed (a box opened with the key).
+    int playUntilPopup(const std::string& controller, double turnSeconds, int attempts, const std::function<void()>& play)
     {
         for (int attempt = 0; attempt < attempts; ++attempt) {
             tap("myYodo.playInterstitial");
+            if (play) {
+                advance(0.1);
+                play();
+            }
             advance(turnSeconds);
             if (get(controller + ".popupPanel").value("active", false))
                 return std::stoi(get(controller + ".rewardTextPopup").value("text", "-1"));
@@ -100,14 +106,15 @@ protected:
     }
 
     // One turn claimed, one doubled; the shown balance follows and the server holds it.
-    void claimAndDouble(const std::string& controller, double turnSeconds, int attempts)
+    void claimAndDouble(const std::string& controller, double turnSeconds, int attempts,
+                        const std::function<void()>& play = {})
     {
         syncAndCount();
         int balance = shownBalance();
         ASSERT_GE(balance, 0);
         EXPECT_EQ(serverBalance(), balance);
 
-        int single = playUntilPopup(controller, turnSeconds, attempts);
+        int single = playUntilPopup(controller, turnSeconds, attempts, play);
         ASSERT_GT(single, 0);
         tap("Manager.claimRewardGeneral");
         syncAndCount();
@@ -115,7 +122,7 @@ protected:
         EXPECT_EQ(shownBalance(), balance + single);
         balance += single;
 
-        int doubled = playUntilPopup(controller, turnSeconds, attempts);
+        int doubled = playUntilPopup(controller, turnSeconds, attempts, play);
         ASSERT_GT(doubled, 0);
         tap("myYodo.playVideo");
         advance(0.2);
@@ -143,6 +150,21 @@ TEST_F(DriveTurnsTest, WheelThenSlotsClaimedAndDoubledEndOnTheServersBalance)
     advance(0.5);
     ASSERT_EQ(sceneName(), "SlotMachine");
     claimAndDouble("ControllerSlotMachine", 4.8, 40);
+}
+
+TEST_F(DriveTurnsTest, TreasureBoardsClaimedAndDoubledEndOnTheServersBalance)
+{
+    run({{"cmd", "ads"}, {"interstitial_loaded", true}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5);
+    tap("SceneController.click_green_treasure");
+    advance(0.5);
+    ASSERT_EQ(sceneName(), "TreasureHunt");
+    // The interstitial's key opens the box hiding reward 7 (100 gold), wherever this board dealt it.
+    claimAndDouble("ControllerTreasureHunt", 2.2, 1, [this] {
+        json fields = run({{"cmd", "fields"}, {"component", "ControllerTreasureHunt"}})["fields"];
+        EXPECT_EQ(fields["keyCount"], 1);
+        tap("ControllerTreasureHunt.LootboxSelected:" + std::to_string(fields["LootboxIndex"][7].get<int>()));
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
 #include "games/slots/ControllerSlotMachine.h"
+#include "games/treasure/ControllerTreasureHunt.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -47,8 +48,9 @@ protected:
         game.load(GetParam());
         game.frames(1);
     }
-    // Plays one turn that wins (the slot turn steered; every wheel turn wins) up to the popup, stopping
-    // while the win effect still shows over it. The turn starts at the game's start entry.
+    // Plays one turn that wins (the slot turn steered; every wheel turn wins; a treasure key spent on
+    // a box) up to the popup, stopping while the win effect still shows over it. The turn starts at the
+    // game's start entry.
     void winUpToThePopup()
     {
         if (auto* slots = SlotMachine::ControllerSlotMachine::ins())
@@ -56,6 +58,8 @@ protected:
         core::TurnGame* turn = game.manager().gameFor(game.manager().WHICH_GAME);
         ASSERT_NE(turn, nullptr);
         turn->startEntry();
+        if (auto* hunt = TreasureHunt::ControllerTreasureHunt::ins())
+            hunt->LootboxSelected(0);
         for (int frame = 0; frame < 600 && !game.element("Overlay/RewardPopup").activeSelf(); ++frame)
             game.frames(1);
         ASSERT_TRUE(game.element("Overlay/RewardPopup").activeSelf());

@@ -22,7 +22,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kSpriteKeys{"sprite", "texture", "rewardIcon", "slotIcon", "confetiIcon",
+const std::set<std::string> kSpriteKeys{"sprite", "texture", "icon", "coinIcon", "rewardIcon", "slotIcon", "confetiIcon",
                                         "backgroundSprite", "rewardIconGold", "rewardIconDiamond",
                                         "rewardTextureGold", "rewardTextureDiamond"};
 
