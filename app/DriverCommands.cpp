@@ -174,17 +174,17 @@ void Driver::addEngineCommands()
 {
     engine::Runtime& runtime = context_.runtime;
 
-    auto control = [&runtime](bool (engine::Runtime::*action)(engine::Element&), const char* verb) {
+    auto control = [&runtime](bool (engine::InputRouter::*action)(engine::Element&), const char* verb) {
         return [&runtime, action, verb](const Json& command) -> Json {
             engine::Element& element = requireUsableControl(runtime, command);
-            if (!(runtime.*action)(element))
+            if (!(runtime.input().*action)(element))
                 throw Refusal(std::string(verb) + " refused on " + element.path());
             return {{"ok", true}, {"element", element.path()}};
         };
     };
-    addCommand("tap", control(&engine::Runtime::tap, "tap"));
-    addCommand("press", control(&engine::Runtime::press, "press"));
-    addCommand("release", control(&engine::Runtime::release, "release"));
+    addCommand("tap", control(&engine::InputRouter::tap, "tap"));
+    addCommand("press", control(&engine::InputRouter::press, "press"));
+    addCommand("release", control(&engine::InputRouter::release, "release"));
 
     // Handled at once, as a tap is: the press, each move and the release have reached their handlers
     // when the answer comes; frames run only between points.
@@ -197,18 +197,18 @@ void Driver::addEngineCommands()
                 throw Refusal("\"frames\" must be a whole number from 0 to 3600");
             framesBetween = frames.get<std::int64_t>();
         }
-        engine::Element* pressed = runtime.pointerTargetAt(path.front());
+        engine::Element* pressed = runtime.input().pointerTargetAt(path.front());
         Json target = pressed ? Json(pressed->path()) : Json(nullptr);
-        runtime.pointerDown(path.front());
-        runtime.processInput();
+        runtime.input().pointerDown(path.front());
+        runtime.input().processInput();
         for (std::size_t i = 1; i < path.size(); ++i) {
             for (std::int64_t frame = 0; frame < framesBetween; ++frame)
                 runFrame();
-            runtime.pointerMove(path[i]);
-            runtime.processInput();
+            runtime.input().pointerMove(path[i]);
+            runtime.input().processInput();
         }
-        runtime.pointerUp(path.back());
-        runtime.processInput();
+        runtime.input().pointerUp(path.back());
+        runtime.input().processInput();
         return {{"ok", true}, {"element", std::move(target)},
             {"frames", framesBetween * static_cast<std::int64_t>(path.size() - 1)}};
     });
@@ -280,8 +280,8 @@ void Driver::addEngineCommands()
         if (key != "back")
             throw Refusal("unknown key \"" + key + "\" (only \"back\")");
         // Handled at once, as a tap is: its handlers have run when the answer comes.
-        runtime.backKey();
-        runtime.processInput();
+        runtime.input().backKey();
+        runtime.input().processInput();
         return {{"ok", true}};
     });
 

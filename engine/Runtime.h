@@ -2,17 +2,19 @@
 // The runtime: owns the current scene and the persistent elements, the clock, the scheduler of
 // routines and repeating calls, and references to the platform services. frame(dt) runs one frame,
 // in this order:
-//   input and taps -> finished HTTP requests resume their routines -> start/update -> routines
+//   input (see InputRouter) -> finished HTTP requests resume their routines -> start/update -> routines
 //   waiting a frame or a timed wait -> fixed steps due (physics, contacts, fixedUpdate, routines
 //   waiting a fixed step) -> routines waiting for the end of the frame -> destroys -> scene load.
 // Everything runs on this one thread. The persistent elements are walked (and drawn) after the
 // current scene's, so they sit above it.
 
 #include "engine/Clock.h"
+#include "engine/InputRouter.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/detail/BusyCounter.h"
 
 #include <any>
 #include <filesystem>
@@ -31,7 +33,6 @@ class Device;
 
 namespace engine {
 
-class InputField;
 class Scheduler;
 class ComponentRegistry;
 class SpriteLibrary;
@@ -82,29 +83,9 @@ public:
     }
     [[nodiscard]] Component* findByTypeName(std::string_view typeName) const;
 
-    // Input. Points are in logical screen pixels (0,0 top-left, 720 x 1280), as the frontend sees them.
-    // Pointer events and the back key are queued and handled in the input step of the next frame.
-    // A move counts only while the pointer is held: it goes to the PointerHandler components of the
-    // element the press landed on (see engine/ui/PointerHandler.h).
-    void pointerDown(Vec2 screenPoint);
-    void pointerMove(Vec2 screenPoint);
-    void pointerUp(Vec2 screenPoint);
-    void backKey();
-    // Handles the queued input now (the frame's first step; also for callers between frames).
-    void processInput();
-    // The topmost control (button or input field) under a point, active and receiving taps; null if
-    // none or if a blocking image lies above it.
-    [[nodiscard]] Element* controlAt(Vec2 screenPoint) const;
-    // The element a press at a point lands on: the topmost control or pointer handler's element under
-    // it, unless a blocking image lies above; null if none.
-    [[nodiscard]] Element* pointerTargetAt(Vec2 screenPoint) const;
-    // Press and release on a control, as a finger would, at once. False when it is not active in the
-    // hierarchy or not interactable. Tapping an input field focuses it.
-    bool tap(Element& control);
-    bool press(Element& control);
-    bool release(Element& control);
-    // The input field the last tap focused, or null.
-    [[nodiscard]] InputField* focusedInputField() const;
+    // The pointer and the back key: queued by the frontend, handled in the frame's input step; taps,
+    // presses and hit tests for the driver.
+    [[nodiscard]] InputRouter& input() const { return *input_; }
     // The application going to the background (true) or coming back (false).
     void setPaused(bool paused);
 
@@ -136,15 +117,9 @@ public:
 
 private:
     friend class Component;
-    struct QueuedPointer {
-        enum class Kind { Down, Move, Up } kind;
-        Vec2 screenPoint;
-    };
-    void handlePointer(const QueuedPointer& event);
     void startComponents();
     void updateComponents();
     void runFixedSteps(double deltaTime);
-    void dispatchBackKey();
     void loadPendingScene();
     void advanceClock(double deltaTime);
 
@@ -162,13 +137,10 @@ private:
     double steadyRate_ = 0; // frames a second when whole, else 0: time is then summed frame by frame
     std::uint64_t steadyFrames_ = 0;
     std::unordered_map<std::type_index, std::any> extra_;
-    std::vector<QueuedPointer> pointerEvents_;
-    int backKeys_ = 0;
-    Ref<Element> pressedControl_;
-    Ref<Element> focusedControl_;
+    detail::BusyCounter busy_; // while game code runs, loadSceneNow waits for the frame's end
+    std::unique_ptr<InputRouter> input_;
     std::vector<Component*> starting_; // reused by the start pass
     bool startsPending_ = false;       // some component was enabled and has not started yet
-    int busy_ = 0; // > 0 while game code runs: loadSceneNow then waits for the frame's end
 };
 
 } // namespace engine

@@ -115,7 +115,7 @@ bool Window::step(float deltaTime, const LoopHooks& hooks)
         hooks.beforeFrame();
     runtime_->frame(deltaTime);
     // The runtime decides which field a tap focused; the keyboard follows it.
-    engine::InputField* field = runtime_->focusedInputField();
+    engine::InputField* field = runtime_->input().focusedInputField();
     focus(field && field->interactable && field->element().activeInHierarchy() ? field : nullptr);
     renderer_->setFocusedInput(focused_.get());
     renderer_->draw(*runtime_);
@@ -129,13 +129,13 @@ void Window::pointer(engine::Vec2 logical, PointerAction action)
     logical.y = std::clamp(logical.y, 0.0f, static_cast<float>(Renderer::kLogicalHeight));
     switch (action) {
     case PointerAction::Down:
-        runtime_->pointerDown(logical);
+        runtime_->input().pointerDown(logical);
         break;
     case PointerAction::Move:
-        runtime_->pointerMove(logical);
+        runtime_->input().pointerMove(logical);
         break;
     case PointerAction::Up:
-        runtime_->pointerUp(logical);
+        runtime_->input().pointerUp(logical);
         break;
     }
 }
@@ -193,7 +193,7 @@ void Window::handle(const SDL_Event& event, const LoopHooks& hooks)
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             if (!event.key.repeat)
-                runtime_->backKey();
+                runtime_->input().backKey();
         } else if (focused_ && event.key.keysym.sym == SDLK_BACKSPACE) {
             std::string text = focused_->text;
             eraseLastCharacter(text);

@@ -109,7 +109,7 @@ TEST_F(SimulatedFixture, BannerShowsAtTheBottomCentreOnceLoaded)
 
 struct PlayerFixture : SimulatedFixture {
     PlayerFixture() : SimulatedFixture(SimulatedAdSdk::Presentation::Player) { }
-    void closeAd() { ASSERT_TRUE(h.runtime().tap(*persistent("AdSdk/Screen/Close"))); }
+    void closeAd() { ASSERT_TRUE(h.runtime().input().tap(*persistent("AdSdk/Screen/Close"))); }
     std::string countdown() { return persistent("AdSdk/Screen/Countdown")->get<engine::Text>()->text; }
 };
 

@@ -168,7 +168,7 @@ bool Harness::framesUntil(const std::function<bool()>& done, double realSeconds)
 bool Harness::tap(std::string_view path)
 {
     engine::Element* element = find(path);
-    return element && runtime().tap(*element);
+    return element && runtime().input().tap(*element);
 }
 
 void Harness::registerDevice()

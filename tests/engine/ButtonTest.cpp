@@ -66,7 +66,7 @@ TEST_F(Controls, ATapRunsPressReleaseAndClickBindingsWithTheirArguments)
     int listened = 0;
     button->clickListeners.push_back([&] { ++listened; });
 
-    EXPECT_TRUE(test.runtime().tap(*buttonElement));
+    EXPECT_TRUE(test.runtime().input().tap(*buttonElement));
 
     EXPECT_EQ(claw->calls, (std::vector<std::string>{"move Left", "move Stop", "claim"}));
     EXPECT_EQ(listened, 1);
@@ -75,11 +75,11 @@ TEST_F(Controls, ATapRunsPressReleaseAndClickBindingsWithTheirArguments)
 TEST_F(Controls, ANonInteractableOrInactiveButtonRefusesTaps)
 {
     button->interactable = false;
-    EXPECT_FALSE(test.runtime().tap(*buttonElement));
-    EXPECT_FALSE(test.runtime().press(*buttonElement));
+    EXPECT_FALSE(test.runtime().input().tap(*buttonElement));
+    EXPECT_FALSE(test.runtime().input().press(*buttonElement));
     button->interactable = true;
     buttonElement->setActive(false);
-    EXPECT_FALSE(test.runtime().tap(*buttonElement));
+    EXPECT_FALSE(test.runtime().input().tap(*buttonElement));
     EXPECT_TRUE(claw->calls.empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(Controls, ABindingToAMissingComponentOrOperationWarns)
 {
     button->onClick = {{"Manager", "claimRewardGeneral", ""}, {"ClawController", "nothingLikeThis", ""}};
 
-    EXPECT_TRUE(test.runtime().tap(*buttonElement));
+    EXPECT_TRUE(test.runtime().input().tap(*buttonElement));
 
     EXPECT_TRUE(test.log.contains("no component 'Manager'"));
     EXPECT_TRUE(test.log.contains("offers no operation 'nothingLikeThis'"));
@@ -98,33 +98,33 @@ TEST_F(Controls, HitTestsFindTheTopmostControlUnlessAnImageBlocksIt)
     Vec2 onButton = screenOf({150, 20});
     Vec2 beside = screenOf({-150, 20});
 
-    EXPECT_EQ(test.runtime().controlAt(onButton), buttonElement) << "the label above the button passes the tap on";
-    EXPECT_EQ(test.runtime().controlAt(beside), nullptr);
+    EXPECT_EQ(test.runtime().input().controlAt(onButton), buttonElement) << "the label above the button passes the tap on";
+    EXPECT_EQ(test.runtime().input().controlAt(beside), nullptr);
 
     panel->setActive(true);
-    EXPECT_EQ(test.runtime().controlAt(onButton), nullptr) << "the panel drawn above blocks the button";
+    EXPECT_EQ(test.runtime().input().controlAt(onButton), nullptr) << "the panel drawn above blocks the button";
 
     panel->get<Image>()->raycastTarget = false;
-    EXPECT_EQ(test.runtime().controlAt(onButton), buttonElement);
+    EXPECT_EQ(test.runtime().input().controlAt(onButton), buttonElement);
 
     // A scaled parent scales the rectangle: 200 wide becomes 400.
     panel->setActive(false);
     buttonElement->parent()->setLocalScale({2, 2});
-    EXPECT_EQ(test.runtime().controlAt(screenOf({590, 0})), nullptr);
-    EXPECT_EQ(test.runtime().controlAt(screenOf({390, 90})), buttonElement);
+    EXPECT_EQ(test.runtime().input().controlAt(screenOf({590, 0})), nullptr);
+    EXPECT_EQ(test.runtime().input().controlAt(screenOf({390, 90})), buttonElement);
 }
 
 TEST_F(Controls, PointerEventsClickInTheNextFramesInputStepOnlyWhenReleasedOnTheButton)
 {
-    test.runtime().pointerDown(screenOf({150, 20}));
-    test.runtime().pointerUp(screenOf({150, 20}));
+    test.runtime().input().pointerDown(screenOf({150, 20}));
+    test.runtime().input().pointerUp(screenOf({150, 20}));
     EXPECT_TRUE(claw->calls.empty()) << "input waits for the frame";
     test.frames(1);
     EXPECT_EQ(claw->calls, (std::vector<std::string>{"move Left", "move Stop", "claim"}));
 
     claw->calls.clear();
-    test.runtime().pointerDown(screenOf({150, 20}));
-    test.runtime().pointerUp(screenOf({-300, -500})); // dragged off
+    test.runtime().input().pointerDown(screenOf({150, 20}));
+    test.runtime().input().pointerUp(screenOf({-300, -500})); // dragged off
     test.frames(1);
     EXPECT_EQ(claw->calls, (std::vector<std::string>{"move Left", "move Stop"}));
 }
@@ -135,8 +135,8 @@ TEST_F(Controls, TappingAnInputFieldFocusesItAndTextKeepsToTheLimit)
     auto& field = entry.add<InputField>();
     field.characterLimit = 5;
 
-    EXPECT_TRUE(test.runtime().tap(entry));
-    ASSERT_EQ(test.runtime().focusedInputField(), &field);
+    EXPECT_TRUE(test.runtime().input().tap(entry));
+    ASSERT_EQ(test.runtime().input().focusedInputField(), &field);
     field.setText("héllo wörld");
     EXPECT_EQ(field.text, "héllo") << "the limit counts characters, not bytes";
     field.characterLimit = 0;

@@ -67,7 +67,7 @@ TEST(Lifecycle, BackKeyAndPauseReachEveryActiveComponentOnly)
     test.frames(1);
     trail.clear();
 
-    test.runtime().backKey();
+    test.runtime().input().backKey();
     EXPECT_TRUE(trail.empty()) << "the back key waits for the next frame's input step";
     test.frames(1);
     test.runtime().setPaused(true);

@@ -34,13 +34,13 @@ protected:
 
 TEST_F(PointerDrag, PressMovesAndReleaseReachTheHandlerInOrderEvenOffTheElement)
 {
-    test.runtime().pointerMove({300, 600}); // not held: no drag
-    test.runtime().pointerDown({200, 560});
-    test.runtime().pointerMove({300, 600});
+    test.runtime().input().pointerMove({300, 600}); // not held: no drag
+    test.runtime().input().pointerDown({200, 560});
+    test.runtime().input().pointerMove({300, 600});
     test.frames(1);
-    test.runtime().pointerMove({700, 100}); // off the card, still held
-    test.runtime().pointerUp({700, 100});
-    test.runtime().pointerMove({400, 640}); // let go: no drag
+    test.runtime().input().pointerMove({700, 100}); // off the card, still held
+    test.runtime().input().pointerUp({700, 100});
+    test.runtime().input().pointerMove({400, 640}); // let go: no drag
     EXPECT_EQ(recorder->lines(), (Lines{"down 200,560", "drag 300,600"})) << "input waits for the frame";
     test.frames(1);
 
@@ -50,26 +50,26 @@ TEST_F(PointerDrag, PressMovesAndReleaseReachTheHandlerInOrderEvenOffTheElement)
     EXPECT_EQ(recorder->heard[3].scenePoint, (Vec2{340, 540}));
     EXPECT_EQ(recorder->heard[1].frame, 1u);
     EXPECT_EQ(recorder->heard[2].frame, 2u);
-    EXPECT_EQ(test.runtime().pointerTargetAt({200, 560}), card);
-    EXPECT_EQ(test.runtime().controlAt({200, 560}), nullptr) << "a drag area is no button";
+    EXPECT_EQ(test.runtime().input().pointerTargetAt({200, 560}), card);
+    EXPECT_EQ(test.runtime().input().controlAt({200, 560}), nullptr) << "a drag area is no button";
 }
 
 TEST_F(PointerDrag, APressBesideOrAHandlerSwitchedOffHearsNothing)
 {
-    test.runtime().pointerDown({100, 560}); // left of the card
-    test.runtime().pointerMove({300, 600});
-    test.runtime().pointerUp({300, 600});
+    test.runtime().input().pointerDown({100, 560}); // left of the card
+    test.runtime().input().pointerMove({300, 600});
+    test.runtime().input().pointerUp({300, 600});
     test.frames(1);
     EXPECT_TRUE(recorder->heard.empty());
 
-    test.runtime().pointerDown({300, 600});
+    test.runtime().input().pointerDown({300, 600});
     test.frames(1);
     recorder->setEnabled(false);
-    test.runtime().pointerMove({310, 600});
-    test.runtime().pointerUp({310, 600});
+    test.runtime().input().pointerMove({310, 600});
+    test.runtime().input().pointerUp({310, 600});
     test.frames(1);
     EXPECT_EQ(recorder->lines(), (Lines{"down 300,600"}));
-    EXPECT_EQ(test.runtime().pointerTargetAt({300, 600}), nullptr) << "a disabled handler takes no input";
+    EXPECT_EQ(test.runtime().input().pointerTargetAt({300, 600}), nullptr) << "a disabled handler takes no input";
 }
 
 } // namespace

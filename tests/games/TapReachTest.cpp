@@ -21,7 +21,7 @@ namespace {
 engine::Element* tapTarget(GameHarness& game, const engine::Element& control)
 {
     engine::Vec2 centre = control.worldPosition();
-    return game.runtime().controlAt({centre.x + 360, 640 - centre.y});
+    return game.runtime().input().controlAt({centre.x + 360, 640 - centre.y});
 }
 
 // The interactable buttons of the subtree of `element` that are shown.

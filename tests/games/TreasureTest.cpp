@@ -47,7 +47,7 @@ protected:
         return -1;
     }
     // A tap on the box's own control, as a finger would.
-    bool tapBox(int position) { return game.runtime().tap(game.element("Game/Board/Slot" + std::to_string(position))); }
+    bool tapBox(int position) { return game.runtime().input().tap(game.element("Game/Board/Slot" + std::to_string(position))); }
     [[nodiscard]] engine::Element& box(int position) const
     {
         return *hunt->lootboxContainers[static_cast<std::size_t>(position)]->child(0);
@@ -243,7 +243,7 @@ TEST_F(TreasureTest, BoardsFollowTheSeedWithAForwardFisherYates)
 TEST_F(TreasureTest, ThePlayControlCollectsAKeyThroughTheGate)
 {
     game.runtime().prefs().setInt("ads_coin_start", 1000000);
-    ASSERT_TRUE(game.runtime().tap(game.element("Game/KeyButton")));
+    ASSERT_TRUE(game.runtime().input().tap(game.element("Game/KeyButton")));
     EXPECT_EQ(hunt->keyCount, 1);
     EXPECT_EQ(text("Game/Keys/Count"), "1/5");
     ASSERT_TRUE(tapBox(0));

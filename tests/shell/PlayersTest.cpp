@@ -223,17 +223,17 @@ TEST(GameBarTest, CurrentGameIsIgnoredAndAnotherIsStoredAndLoaded)
     GameHarness game;
     game.load("TurnWheel");
     game.frames(1);
-    ASSERT_TRUE(game.runtime().tap(game.element("GameBar/Wheel")));
+    ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/Wheel")));
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
     EXPECT_FALSE(game.prefs.hasKey(core::Pref::PREF_WHICH_GAME));
 
-    ASSERT_TRUE(game.runtime().tap(game.element("GameBar/Slots")));
+    ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/Slots")));
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "SlotMachine");
     EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME, 1), 2);
 
-    EXPECT_FALSE(game.runtime().tap(game.element("GameBar/KnifeHit"))) << "games still to come are locked";
+    EXPECT_FALSE(game.runtime().input().tap(game.element("GameBar/KnifeHit"))) << "games still to come are locked";
     game.component<shell::SceneController>().click_blue_spin_wheel();
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
