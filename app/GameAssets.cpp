@@ -5,6 +5,7 @@
 
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
+#include "games/claw/ClawAssets.h"
 #include "games/slots/SlotAssets.h"
 #include "games/wheel/WheelAssets.h"
 #include "games/treasure/TreasureAssets.h"
@@ -18,6 +19,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
     FortuneWheel::registerAssets(sprites, audio);
     SlotMachine::registerAssets(sprites, audio);
     TreasureHunt::registerAssets(sprites, audio);
+    ClawMachine::registerAssets(sprites, audio);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "ads/AdsComponents.h"
 #include "core/CoreComponents.h"
 #include "engine/ComponentRegistry.h"
+#include "games/claw/ClawComponents.h"
 #include "games/slots/SlotComponents.h"
 #include "games/treasure/TreasureComponents.h"
 #include "games/wheel/WheelComponents.h"
@@ -19,6 +20,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
     FortuneWheel::registerComponents(registry);
     SlotMachine::registerComponents(registry);
     TreasureHunt::registerComponents(registry);
+    ClawMachine::registerComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
 }
