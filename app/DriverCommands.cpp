@@ -168,202 +168,281 @@ std::vector<engine::Vec2> requireDragPath(const Json& command)
 constexpr double kMaximumAdvanceSeconds = 24 * 3600;
 constexpr double kDefaultSettleSeconds = 10;
 
+// What every engine command may use: the runtime, the driver's frames and the app's hooks.
+struct CommandScope {
+    Driver& driver;
+    const DriverContext& context;
+    engine::Runtime& runtime;
+
+    // Saves the settings; false (and a warning naming `what` when given) if they could not be written.
+    bool saveSettings(const char* what = nullptr) const
+    {
+        if (!context.saveSettings || context.saveSettings())
+            return true;
+        if (what)
+            runtime.log().warning(std::string(what) + ": the settings could not be saved");
+        return false;
+    }
+};
+
+// tap, press and release: the finger's action on a control a finger could use now.
+Json useControl(const CommandScope& scope, const Json& command, bool (engine::InputRouter::*action)(engine::Element&),
+                const char* verb)
+{
+    engine::Element& element = requireUsableControl(scope.runtime, command);
+    if (!(scope.runtime.input().*action)(element))
+        throw Refusal(std::string(verb) + " refused on " + element.path());
+    return {{"ok", true}, {"element", element.path()}};
+}
+
+Json tap(const CommandScope& scope, const Json& command)
+{
+    return useControl(scope, command, &engine::InputRouter::tap, "tap");
+}
+
+Json press(const CommandScope& scope, const Json& command)
+{
+    return useControl(scope, command, &engine::InputRouter::press, "press");
+}
+
+Json release(const CommandScope& scope, const Json& command)
+{
+    return useControl(scope, command, &engine::InputRouter::release, "release");
+}
+
+// Handled at once, as a tap is: the press, each move and the release have reached their handlers
+// when the answer comes; frames run only between points.
+Json drag(const CommandScope& scope, const Json& command)
+{
+    std::vector<engine::Vec2> path = requireDragPath(command);
+    std::int64_t framesBetween = 1;
+    if (command.contains("frames")) {
+        const Json& frames = command["frames"];
+        if (!frames.is_number_integer() || frames.get<std::int64_t>() < 0 || frames.get<std::int64_t>() > 3600)
+            throw Refusal("\"frames\" must be a whole number from 0 to 3600");
+        framesBetween = frames.get<std::int64_t>();
+    }
+    engine::InputRouter& input = scope.runtime.input();
+    engine::Element* pressed = input.pointerTargetAt(path.front());
+    Json target = pressed ? Json(pressed->path()) : Json(nullptr);
+    input.pointerDown(path.front());
+    input.processInput();
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        for (std::int64_t frame = 0; frame < framesBetween; ++frame)
+            scope.driver.runFrame();
+        input.pointerMove(path[i]);
+        input.processInput();
+    }
+    input.pointerUp(path.back());
+    input.processInput();
+    return {{"ok", true}, {"element", std::move(target)},
+        {"frames", framesBetween * static_cast<std::int64_t>(path.size() - 1)}};
+}
+
+Json type(const CommandScope& scope, const Json& command)
+{
+    std::string text = requireString(command, "text");
+    engine::Element& element = requireUsableControl(scope.runtime, command);
+    auto* field = element.get<engine::InputField>();
+    if (!field)
+        throw Refusal(element.path() + " is not an input field");
+    field->setText(text);
+    return {{"ok", true}, {"text", field->text}};
+}
+
+Json get(const CommandScope& scope, const Json& command)
+{
+    return elementState(requireTarget(scope.runtime, command));
+}
+
+Json fields(const CommandScope& scope, const Json& command)
+{
+    std::string name = requireString(command, "component");
+    engine::Component* component = scope.runtime.findByTypeName(name);
+    if (!component)
+        throw Refusal("no component " + name + " in scene \"" + scope.runtime.scene().name()
+                      + "\" or the persistent elements");
+    return {{"ok", true}, {"fields", engine::FieldsToJson::of(*component, engine::FieldsToJson::Selection::PlainOnly)}};
+}
+
+Json advance(const CommandScope& scope, const Json& command)
+{
+    double seconds = requireNumber(command, "seconds");
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaximumAdvanceSeconds)
+        throw Refusal("\"seconds\" must be between 0 and 86400");
+    auto frames = static_cast<std::int64_t>(std::llround(seconds * 60));
+    for (std::int64_t i = 0; i < frames; ++i)
+        scope.driver.runFrame();
+    return {{"ok", true}, {"frames", frames}, {"time", scope.runtime.clock().time}};
+}
+
+Json settle(const CommandScope& scope, const Json& command)
+{
+    double timeout = command.contains("timeout") ? requireNumber(command, "timeout") : kDefaultSettleSeconds;
+    if (!std::isfinite(timeout) || timeout < 0 || timeout > 3600)
+        throw Refusal("\"timeout\" must be between 0 and 3600 seconds");
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
+    while (true) {
+        scope.runtime.pumpRequests();
+        if (scope.runtime.http().inFlight() == 0)
+            return {{"ok", true}};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return Driver::refused("timeout");
+        scope.runtime.http().waitForActivity(static_cast<int>(std::min<long long>(left, 20)));
+    }
+}
+
+Json scene(const CommandScope& scope, const Json&)
+{
+    const engine::Clock& clock = scope.runtime.clock();
+    return {{"ok", true}, {"name", scope.runtime.scene().name()}, {"frames", clock.frameCount}, {"time", clock.time}};
+}
+
+Json load(const CommandScope& scope, const Json& command)
+{
+    std::string name = requireString(command, "scene");
+    if (!isSceneName(name))
+        throw Refusal("\"" + name + "\" is not a scene name");
+    if (!scope.runtime.loadSceneNow(name))
+        throw Refusal("scene \"" + name + "\" could not be loaded (see the log)");
+    return {{"ok", true}, {"name", scope.runtime.scene().name()}};
+}
+
+Json key(const CommandScope& scope, const Json& command)
+{
+    std::string key = requireString(command, "key");
+    if (key != "back")
+        throw Refusal("unknown key \"" + key + "\" (only \"back\")");
+    // Handled at once, as a tap is: its handlers have run when the answer comes.
+    scope.runtime.input().backKey();
+    scope.runtime.input().processInput();
+    return {{"ok", true}};
+}
+
+Json pause(const CommandScope& scope, const Json&)
+{
+    scope.runtime.setPaused(true);
+    scope.saveSettings("pause");
+    return {{"ok", true}};
+}
+
+Json resume(const CommandScope& scope, const Json&)
+{
+    scope.runtime.setPaused(false);
+    return {{"ok", true}};
+}
+
+Json prefs(const CommandScope& scope, const Json&)
+{
+    Json prefs = Json::object();
+    // The device password is built from the secret prefix and suffix: its value is never shown.
+    for (const auto& [key, value] : scope.runtime.prefs().all())
+        prefs[key] = key == "device_pass" ? Json{{"type", "string"}, {"value", "(hidden)"}} : prefValueJson(value);
+    return {{"ok", true}, {"prefs", std::move(prefs)}};
+}
+
+Json setPref(const CommandScope& scope, const Json& command)
+{
+    std::string key = requireString(command, "key");
+    std::string type = requireString(command, "type");
+    const Json& value = requireKey(command, "value");
+    if (key.empty())
+        throw Refusal("\"key\" must not be empty");
+    platform::Prefs& prefs = scope.runtime.prefs();
+    if (type == "int") {
+        if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()
+            || value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()
+            || (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()))
+            throw Refusal("an int value must be a whole number in 32 bits");
+        prefs.setInt(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
+    } else if (type == "float") {
+        if (!value.is_number())
+            throw Refusal("a float value must be a number");
+        prefs.setFloat(key, value.get<float>());
+    } else if (type == "string") {
+        if (!value.is_string())
+            throw Refusal("a string value must be a string");
+        prefs.setString(key, value.get<std::string>());
+    } else {
+        throw Refusal("\"type\" must be \"int\", \"float\" or \"string\"");
+    }
+    if (!scope.saveSettings())
+        return Driver::refused("the settings could not be saved");
+    return {{"ok", true}};
+}
+
+Json logLines(const CommandScope& scope, const Json&)
+{
+    Json lines = Json::array();
+    for (const engine::LogLine& line : scope.runtime.log().take())
+        lines.push_back({{"level", std::string(engine::levelName(line.level))}, {"text", line.text}});
+    return {{"ok", true}, {"lines", std::move(lines)}};
+}
+
+Json device(const CommandScope& scope, const Json&)
+{
+    const platform::FakeDevice* record = scope.context.deviceRecord;
+    if (!record)
+        return Driver::refused("this run does not record the device");
+    Json shares = Json::array();
+    for (const platform::ShareIntent& share : record->shares())
+        shares.push_back({{"subject", share.subject}, {"title", share.title}, {"text", share.text}});
+    return {{"ok", true}, {"opened_urls", record->openedUrls()}, {"clipboard", record->clipboard()},
+        {"shares", std::move(shares)}, {"quit", record->quitRequested()}};
+}
+
+Json screenshot(const CommandScope& scope, const Json& command)
+{
+    std::string path = requireString(command, "path");
+    if (path.empty())
+        throw Refusal("\"path\" must not be empty");
+    if (!scope.context.screenshot)
+        return Driver::refused("screenshots are not available in this build");
+    std::string error = scope.context.screenshot(path);
+    if (!error.empty())
+        return Driver::refused(error);
+    return {{"ok", true}, {"path", path}};
+}
+
+using EngineCommand = Json (*)(const CommandScope&, const Json&);
+
+constexpr std::pair<const char*, EngineCommand> kEngineCommands[] = {
+    {"tap", tap},
+    {"press", press},
+    {"release", release},
+    {"drag", drag},
+    {"type", type},
+    {"get", get},
+    {"fields", fields},
+    {"advance", advance},
+    {"settle", settle},
+    {"scene", scene},
+    {"load", load},
+    {"key", key},
+    {"pause", pause},
+    {"resume", resume},
+    {"prefs", prefs},
+    {"set_pref", setPref},
+    {"log", logLines},
+    {"device", device},
+    {"screenshot", screenshot},
+};
+
+// Answered by later layers when they are in the build (registerGameDriverCommands replaces these).
+constexpr const char* kLaterLayerCommands[] = {"ads", "review", "scratch", "notifications"};
+
 } // namespace
 
 void Driver::addEngineCommands()
 {
-    engine::Runtime& runtime = context_.runtime;
-
-    auto control = [&runtime](bool (engine::InputRouter::*action)(engine::Element&), const char* verb) {
-        return [&runtime, action, verb](const Json& command) -> Json {
-            engine::Element& element = requireUsableControl(runtime, command);
-            if (!(runtime.input().*action)(element))
-                throw Refusal(std::string(verb) + " refused on " + element.path());
-            return {{"ok", true}, {"element", element.path()}};
-        };
-    };
-    addCommand("tap", control(&engine::InputRouter::tap, "tap"));
-    addCommand("press", control(&engine::InputRouter::press, "press"));
-    addCommand("release", control(&engine::InputRouter::release, "release"));
-
-    // Handled at once, as a tap is: the press, each move and the release have reached their handlers
-    // when the answer comes; frames run only between points.
-    addCommand("drag", [this, &runtime](const Json& command) -> Json {
-        std::vector<engine::Vec2> path = requireDragPath(command);
-        std::int64_t framesBetween = 1;
-        if (command.contains("frames")) {
-            const Json& frames = command["frames"];
-            if (!frames.is_number_integer() || frames.get<std::int64_t>() < 0 || frames.get<std::int64_t>() > 3600)
-                throw Refusal("\"frames\" must be a whole number from 0 to 3600");
-            framesBetween = frames.get<std::int64_t>();
-        }
-        engine::Element* pressed = runtime.input().pointerTargetAt(path.front());
-        Json target = pressed ? Json(pressed->path()) : Json(nullptr);
-        runtime.input().pointerDown(path.front());
-        runtime.input().processInput();
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            for (std::int64_t frame = 0; frame < framesBetween; ++frame)
-                runFrame();
-            runtime.input().pointerMove(path[i]);
-            runtime.input().processInput();
-        }
-        runtime.input().pointerUp(path.back());
-        runtime.input().processInput();
-        return {{"ok", true}, {"element", std::move(target)},
-            {"frames", framesBetween * static_cast<std::int64_t>(path.size() - 1)}};
-    });
-
-    addCommand("type", [&runtime](const Json& command) -> Json {
-        std::string text = requireString(command, "text");
-        engine::Element& element = requireUsableControl(runtime, command);
-        auto* field = element.get<engine::InputField>();
-        if (!field)
-            throw Refusal(element.path() + " is not an input field");
-        field->setText(text);
-        return {{"ok", true}, {"text", field->text}};
-    });
-
-    addCommand("get", [&runtime](const Json& command) -> Json { return elementState(requireTarget(runtime, command)); });
-
-    addCommand("fields", [&runtime](const Json& command) -> Json {
-        std::string name = requireString(command, "component");
-        engine::Component* component = runtime.findByTypeName(name);
-        if (!component)
-            throw Refusal("no component " + name + " in scene \"" + runtime.scene().name()
-                          + "\" or the persistent elements");
-        return {{"ok", true}, {"fields", engine::FieldsToJson::of(*component, engine::FieldsToJson::Selection::PlainOnly)}};
-    });
-
-    addCommand("advance", [this, &runtime](const Json& command) -> Json {
-        double seconds = requireNumber(command, "seconds");
-        if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaximumAdvanceSeconds)
-            throw Refusal("\"seconds\" must be between 0 and 86400");
-        auto frames = static_cast<std::int64_t>(std::llround(seconds * 60));
-        for (std::int64_t i = 0; i < frames; ++i)
-            runFrame();
-        return {{"ok", true}, {"frames", frames}, {"time", runtime.clock().time}};
-    });
-
-    addCommand("settle", [&runtime](const Json& command) -> Json {
-        double timeout = command.contains("timeout") ? requireNumber(command, "timeout") : kDefaultSettleSeconds;
-        if (!std::isfinite(timeout) || timeout < 0 || timeout > 3600)
-            throw Refusal("\"timeout\" must be between 0 and 3600 seconds");
-        using Clock = std::chrono::steady_clock;
-        auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
-        while (true) {
-            runtime.pumpRequests();
-            if (runtime.http().inFlight() == 0)
-                return {{"ok", true}};
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0)
-                return refused("timeout");
-            runtime.http().waitForActivity(static_cast<int>(std::min<long long>(left, 20)));
-        }
-    });
-
-    addCommand("scene", [&runtime](const Json&) -> Json {
-        const engine::Clock& clock = runtime.clock();
-        return {{"ok", true}, {"name", runtime.scene().name()}, {"frames", clock.frameCount}, {"time", clock.time}};
-    });
-
-    addCommand("load", [&runtime](const Json& command) -> Json {
-        std::string name = requireString(command, "scene");
-        if (!isSceneName(name))
-            throw Refusal("\"" + name + "\" is not a scene name");
-        if (!runtime.loadSceneNow(name))
-            throw Refusal("scene \"" + name + "\" could not be loaded (see the log)");
-        return {{"ok", true}, {"name", runtime.scene().name()}};
-    });
-
-    addCommand("key", [&runtime](const Json& command) -> Json {
-        std::string key = requireString(command, "key");
-        if (key != "back")
-            throw Refusal("unknown key \"" + key + "\" (only \"back\")");
-        // Handled at once, as a tap is: its handlers have run when the answer comes.
-        runtime.input().backKey();
-        runtime.input().processInput();
-        return {{"ok", true}};
-    });
-
-    addCommand("pause", [this, &runtime](const Json&) -> Json {
-        runtime.setPaused(true);
-        if (context_.saveSettings && !context_.saveSettings())
-            runtime.log().warning("pause: the settings could not be saved");
-        return {{"ok", true}};
-    });
-    addCommand("resume", [&runtime](const Json&) -> Json {
-        runtime.setPaused(false);
-        return {{"ok", true}};
-    });
-
-    addCommand("prefs", [&runtime](const Json&) -> Json {
-        Json prefs = Json::object();
-        // The device password is built from the secret prefix and suffix: its value is never shown.
-        for (const auto& [key, value] : runtime.prefs().all())
-            prefs[key] = key == "device_pass" ? Json{{"type", "string"}, {"value", "(hidden)"}} : prefValueJson(value);
-        return {{"ok", true}, {"prefs", std::move(prefs)}};
-    });
-
-    addCommand("set_pref", [this, &runtime](const Json& command) -> Json {
-        std::string key = requireString(command, "key");
-        std::string type = requireString(command, "type");
-        const Json& value = requireKey(command, "value");
-        if (key.empty())
-            throw Refusal("\"key\" must not be empty");
-        platform::Prefs& prefs = runtime.prefs();
-        if (type == "int") {
-            if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min()
-                || value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()
-                || (value.is_number_unsigned() && value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()))
-                throw Refusal("an int value must be a whole number in 32 bits");
-            prefs.setInt(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
-        } else if (type == "float") {
-            if (!value.is_number())
-                throw Refusal("a float value must be a number");
-            prefs.setFloat(key, value.get<float>());
-        } else if (type == "string") {
-            if (!value.is_string())
-                throw Refusal("a string value must be a string");
-            prefs.setString(key, value.get<std::string>());
-        } else {
-            throw Refusal("\"type\" must be \"int\", \"float\" or \"string\"");
-        }
-        if (context_.saveSettings && !context_.saveSettings())
-            return refused("the settings could not be saved");
-        return {{"ok", true}};
-    });
-
-    addCommand("log", [&runtime](const Json&) -> Json {
-        Json lines = Json::array();
-        for (const engine::LogLine& line : runtime.log().take())
-            lines.push_back({{"level", std::string(engine::levelName(line.level))}, {"text", line.text}});
-        return {{"ok", true}, {"lines", std::move(lines)}};
-    });
-
-    addCommand("device", [this](const Json&) -> Json {
-        const platform::FakeDevice* record = context_.deviceRecord;
-        if (!record)
-            return refused("this run does not record the device");
-        Json shares = Json::array();
-        for (const platform::ShareIntent& share : record->shares())
-            shares.push_back({{"subject", share.subject}, {"title", share.title}, {"text", share.text}});
-        return {{"ok", true}, {"opened_urls", record->openedUrls()}, {"clipboard", record->clipboard()},
-            {"shares", std::move(shares)}, {"quit", record->quitRequested()}};
-    });
-
-    addCommand("screenshot", [this](const Json& command) -> Json {
-        std::string path = requireString(command, "path");
-        if (path.empty())
-            throw Refusal("\"path\" must not be empty");
-        if (!context_.screenshot)
-            return refused("screenshots are not available in this build");
-        std::string error = context_.screenshot(path);
-        if (!error.empty())
-            return refused(error);
-        return {{"ok", true}, {"path", path}};
-    });
-
-    for (const char* unavailable : {"ads", "review", "scratch", "notifications"}) {
+    for (auto [name, run] : kEngineCommands) {
+        addCommand(name, [this, run](const Json& command) -> Json {
+            return run(CommandScope{*this, context_, context_.runtime}, command);
+        });
+    }
+    for (const char* unavailable : kLaterLayerCommands) {
         addCommand(unavailable, [unavailable](const Json&) -> Json {
             return refused(std::string("the ") + unavailable + " service is not part of this build yet");
         });
