@@ -1,6 +1,10 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Warnings are errors in `make test` (and stay so in that build directory); elsewhere the build
+# directory keeps its setting, which is off in a fresh one.
+WARNINGS_AS_ERRORS ?=
+test: WARNINGS_AS_ERRORS = ON
 
 .PHONY: all deps configure build test run bench clean
 
@@ -10,7 +14,8 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  $(if $(WARNINGS_AS_ERRORS),-DPILLOWICK_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

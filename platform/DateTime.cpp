@@ -2,8 +2,11 @@
 
 #include <array>
 // date.h's seconds parser trips GCC 12's maybe-uninitialized analysis once inlined here (a false
-// positive: the value is written before every read).
+// positive: the value is written before every read). Clang has no such warning and would refuse the
+// unknown name.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <date/date.h>
 #include <sstream>
 

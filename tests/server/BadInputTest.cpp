@@ -199,8 +199,8 @@ TEST_F(BadInputTest, SlowClientsAreCutOffAndDoNotHoldUpOthers) {
   const char* stalls[] = {
       "POST /putCoi",
       "POST /putCoins.php HTTP/1.1\r\nHost: 127.0.0.1\r\n",
-      "POST /putCoins.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\ncoins=1",
+      ("POST /putCoins.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+       "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\ncoins=1"),
   };
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (const char* stall : stalls) {
