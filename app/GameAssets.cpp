@@ -6,6 +6,7 @@
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
 #include "games/claw/ClawAssets.h"
+#include "games/knife/KnifeAssets.h"
 #include "games/slots/SlotAssets.h"
 #include "games/wheel/WheelAssets.h"
 #include "games/treasure/TreasureAssets.h"
@@ -20,6 +21,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
     SlotMachine::registerAssets(sprites, audio);
     TreasureHunt::registerAssets(sprites, audio);
     ClawMachine::registerAssets(sprites, audio);
+    HitReward::registerAssets(sprites, audio);
 }
 
 } // namespace app

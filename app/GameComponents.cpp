@@ -7,6 +7,7 @@
 #include "core/CoreComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "games/claw/ClawComponents.h"
+#include "games/knife/KnifeComponents.h"
 #include "games/slots/SlotComponents.h"
 #include "games/treasure/TreasureComponents.h"
 #include "games/wheel/WheelComponents.h"
@@ -21,6 +22,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
     SlotMachine::registerComponents(registry);
     TreasureHunt::registerComponents(registry);
     ClawMachine::registerComponents(registry);
+    HitReward::registerComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
 }

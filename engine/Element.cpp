@@ -180,6 +180,18 @@ std::size_t Element::siblingIndex() const
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+void Element::setAsFirstSibling()
+{
+    if (!parent_)
+        return;
+    auto& owners = parent_->children_;
+    auto owner = std::find_if(owners.begin(), owners.end(), [this](const auto& owned) { return owned.get() == this; });
+    std::rotate(owners.begin(), owner, owner + 1);
+    auto& views = parent_->childViews_;
+    auto view = std::find(views.begin(), views.end(), this);
+    std::rotate(views.begin(), view, view + 1);
+}
+
 std::string Element::path() const
 {
     if (!parent_)

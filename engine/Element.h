@@ -69,6 +69,8 @@ public:
     // Moves this element under `parent` (null: the scene root), keeping its local transform.
     void setParent(Element* parent);
     [[nodiscard]] std::size_t siblingIndex() const;
+    // Moves this element to the front of its parent's children, so it draws below its siblings.
+    void setAsFirstSibling();
     [[nodiscard]] std::string path() const; // "Canvas/Popup/Claim" from the scene root
 
     // Components.
