@@ -75,7 +75,8 @@ TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
             visible += (pixel >> 24) > 24 ? 1 : 0;
         EXPECT_GT(visible, bitmap->pixels.size() / 50) << name << " paints almost nothing";
     }
-    EXPECT_EQ(clipNames.size(), 17u + 7u);
+    // The shared players' seventeen sounds and seven tracks, and the games' own clips.
+    EXPECT_GE(clipNames.size(), 17u + 7u);
     for (const std::string& name : clipNames)
         EXPECT_TRUE(audio.has(name)) << name;
 }

@@ -233,7 +233,12 @@ TEST(GameBarTest, CurrentGameIsIgnoredAndAnotherIsStoredAndLoaded)
     EXPECT_EQ(game.runtime().scene().name(), "SlotMachine");
     EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME, 1), 2);
 
-    EXPECT_FALSE(game.runtime().input().tap(game.element("GameBar/KnifeHit"))) << "games still to come are locked";
+    ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/KnifeHit")));
+    game.frames(2);
+    EXPECT_EQ(game.runtime().scene().name(), "KnifeHit");
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME, 1), 4);
+
+    EXPECT_FALSE(game.runtime().input().tap(game.element("GameBar/LuckyScratch"))) << "games still to come are locked";
     game.component<shell::SceneController>().click_blue_spin_wheel();
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
