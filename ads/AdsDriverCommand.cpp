@@ -1,7 +1,7 @@
 #include "ads/AdsDriverCommand.h"
 
+#include "ads/SimulatedAdSdk.h"
 #include "engine/Runtime.h"
-#include "platform/ads/SimulatedAdSdk.h"
 
 #include <optional>
 #include <string>
@@ -28,7 +28,7 @@ std::optional<bool> flag(const nlohmann::json& command, const char* key, bool& v
 
 nlohmann::json driveAds(engine::Runtime& runtime, const nlohmann::json& command)
 {
-    auto* sdk = dynamic_cast<platform::SimulatedAdSdk*>(runtime.service<platform::AdSdk>());
+    auto* sdk = dynamic_cast<SimulatedAdSdk*>(runtime.service<platform::AdSdk>());
     if (!sdk)
         return refused("the simulated ad SDK is not running");
     bool valid = true;
@@ -36,11 +36,11 @@ nlohmann::json driveAds(engine::Runtime& runtime, const nlohmann::json& command)
     std::optional<bool> rewarded = flag(command, "rewarded_loaded", valid);
     if (!valid)
         return refused("\"interstitial_loaded\" and \"rewarded_loaded\" take true or false");
-    std::optional<platform::RewardedOutcome> outcome;
+    std::optional<RewardedOutcome> outcome;
     if (command.contains("rewarded_outcome")) {
-        platform::RewardedOutcome parsed {};
+        RewardedOutcome parsed {};
         const nlohmann::json& value = command["rewarded_outcome"];
-        if (!value.is_string() || !platform::parseOutcome(value.get<std::string>(), parsed))
+        if (!value.is_string() || !parseOutcome(value.get<std::string>(), parsed))
             return refused("\"rewarded_outcome\" takes \"earned\", \"closed\" or \"error\"");
         outcome = parsed;
     }
@@ -54,7 +54,7 @@ nlohmann::json driveAds(engine::Runtime& runtime, const nlohmann::json& command)
         {"ok", true},
         {"interstitial_loaded", sdk->isInterstitialLoaded()},
         {"rewarded_loaded", sdk->isRewardedLoaded()},
-        {"rewarded_outcome", std::string(platform::outcomeName(sdk->rewardedOutcome()))},
+        {"rewarded_outcome", std::string(outcomeName(sdk->rewardedOutcome()))},
         {"showing", sdk->showing()},
         {"banner", sdk->bannerShown()},
         {"shown", {{"interstitial", sdk->shownInterstitials()}, {"rewarded", sdk->shownRewarded()}}},

@@ -3,9 +3,9 @@
 
 #include "app/GameHooks.h"
 
+#include "ads/SimulatedAdSdk.h"
 #include "core/BuildSettings.h"
 #include "engine/Runtime.h"
-#include "platform/ads/SimulatedAdSdk.h"
 
 namespace app {
 
@@ -13,9 +13,9 @@ void registerGameServices(ServiceKeeper& keeper, engine::Runtime& runtime, const
     RunMode mode)
 {
     (void)settings;
-    auto presentation = mode == RunMode::Headless ? platform::SimulatedAdSdk::Presentation::Automatic
-                                                  : platform::SimulatedAdSdk::Presentation::Player;
-    runtime.provide<platform::AdSdk>(keeper.make<platform::SimulatedAdSdk>(runtime, presentation));
+    auto presentation = mode == RunMode::Headless ? ads::SimulatedAdSdk::Presentation::Automatic
+                                                  : ads::SimulatedAdSdk::Presentation::Player;
+    runtime.provide<platform::AdSdk>(keeper.make<ads::SimulatedAdSdk>(runtime, presentation));
 }
 
 } // namespace app

@@ -4,14 +4,14 @@
 #include "SpineHarness.h"
 
 #include "engine/ui/Text.h"
-#include "platform/ads/SimulatedAdSdk.h"
+#include "ads/SimulatedAdSdk.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::RewardedOutcome;
-using platform::SimulatedAdSdk;
+using ads::RewardedOutcome;
+using ads::SimulatedAdSdk;
 using spine_test::Harness;
 
 struct SimulatedFixture : ::testing::Test {
@@ -71,7 +71,7 @@ TEST_F(SimulatedFixture, RewardedOutcomeDecidesTheEnd)
         {RewardedOutcome::Earned, {"reward", "rewarded closed"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::outcomeName(c.outcome));
+        SCOPED_TRACE(ads::outcomeName(c.outcome));
         sdk.setRewardedOutcome(c.outcome);
         events.clear();
         sdk.showRewarded();

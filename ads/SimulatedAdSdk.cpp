@@ -1,4 +1,4 @@
-#include "platform/ads/SimulatedAdSdk.h"
+#include "ads/SimulatedAdSdk.h"
 
 #include "engine/Element.h"
 #include "engine/Runtime.h"
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-namespace platform {
+namespace ads {
 
 namespace {
 
@@ -126,21 +126,21 @@ void SimulatedAdSdk::showScreen(bool visible)
         screen->setActive(visible);
 }
 
-BannerViewId SimulatedAdSdk::createBanner(int positionFlags)
+platform::BannerViewId SimulatedAdSdk::createBanner(int positionFlags)
 {
     banner_ = nextBanner_++;
     bannerLoaded_ = false;
     bannerPosition_ = positionFlags;
     if (engine::Element* banner = banner_element_.get()) {
-        float x = (positionFlags & kBannerHorizontalCentre) ? 0 : -(kScreenWidth - kBannerSize.x) / 2;
-        float y = (positionFlags & kBannerBottom) ? -(kScreenHeight - kBannerSize.y) / 2 : (kScreenHeight - kBannerSize.y) / 2;
+        float x = (positionFlags & platform::kBannerHorizontalCentre) ? 0 : -(kScreenWidth - kBannerSize.x) / 2;
+        float y = (positionFlags & platform::kBannerBottom) ? -(kScreenHeight - kBannerSize.y) / 2 : (kScreenHeight - kBannerSize.y) / 2;
         banner->setLocalPosition({x, y});
         banner->setActive(false);
     }
     return banner_;
 }
 
-void SimulatedAdSdk::loadBanner(BannerViewId banner)
+void SimulatedAdSdk::loadBanner(platform::BannerViewId banner)
 {
     if (banner == 0 || banner != banner_)
         return;
@@ -149,7 +149,7 @@ void SimulatedAdSdk::loadBanner(BannerViewId banner)
         element->setActive(true);
 }
 
-void SimulatedAdSdk::destroyBanner(BannerViewId banner)
+void SimulatedAdSdk::destroyBanner(platform::BannerViewId banner)
 {
     if (banner == 0 || banner != banner_)
         return;
@@ -252,8 +252,8 @@ void SimulatedAdSdk::deliverEnd(bool earned, bool failed)
         subscribers_.interstitialEnded(nullptr);
         return;
     }
-    AdError error {"the ad could not be played"};
+    platform::AdError error {"the ad could not be played"};
     subscribers_.rewardedEnded(earned, failed ? &error : nullptr);
 }
 
-} // namespace platform
+} // namespace ads

@@ -8,6 +8,8 @@
 // closed on the frame after; a rewarded ad ends as `rewardedOutcome` says. With player presentation
 // (the window) the player closes the ad; a rewarded ad grants its reward once its countdown is over.
 // Either way the shown ad is replaced at once: the loaded flags stay as they were set.
+// It draws with the engine, so it lives here above it; the SDK interface it implements, its
+// subscriber list and the scripted fake stay in platform/ads/.
 
 #include "engine/Ref.h"
 #include "platform/ads/AdSdk.h"
@@ -23,14 +25,14 @@ class Element;
 class Text;
 }
 
-namespace platform {
+namespace ads {
 
 enum class RewardedOutcome { Earned, Closed, Error };
 [[nodiscard]] std::string_view outcomeName(RewardedOutcome outcome); // "earned", "closed", "error"
 // "earned" / "closed" / "error"; false for any other text.
 [[nodiscard]] bool parseOutcome(std::string_view text, RewardedOutcome& outcome);
 
-class SimulatedAdSdk final : public AdSdk {
+class SimulatedAdSdk final : public platform::AdSdk {
 public:
     enum class Presentation { Automatic, Player };
 
@@ -55,18 +57,24 @@ public:
     // The close control of the full-screen ad (player presentation).
     void closeClicked();
 
-    void setConfiguration(const AdConfiguration& configuration) override { configuration_ = configuration; }
+    void setConfiguration(const platform::AdConfiguration& configuration) override { configuration_ = configuration; }
     void initialise() override;
-    [[nodiscard]] BannerViewId createBanner(int positionFlags) override;
-    void loadBanner(BannerViewId banner) override;
-    void destroyBanner(BannerViewId banner) override;
+    [[nodiscard]] platform::BannerViewId createBanner(int positionFlags) override;
+    void loadBanner(platform::BannerViewId banner) override;
+    void destroyBanner(platform::BannerViewId banner) override;
     [[nodiscard]] bool isInterstitialLoaded() const override { return interstitialLoaded_; }
     void showInterstitial() override;
     [[nodiscard]] bool isRewardedLoaded() const override { return rewardedLoaded_; }
     void showRewarded() override;
-    [[nodiscard]] AdSubscriptionId subscribeInterstitial(InterstitialEvents events) override { return subscribers_.add(std::move(events)); }
-    [[nodiscard]] AdSubscriptionId subscribeRewarded(RewardedEvents events) override { return subscribers_.add(std::move(events)); }
-    void unsubscribe(AdSubscriptionId subscription) override { subscribers_.remove(subscription); }
+    [[nodiscard]] platform::AdSubscriptionId subscribeInterstitial(platform::InterstitialEvents events) override
+    {
+        return subscribers_.add(std::move(events));
+    }
+    [[nodiscard]] platform::AdSubscriptionId subscribeRewarded(platform::RewardedEvents events) override
+    {
+        return subscribers_.add(std::move(events));
+    }
+    void unsubscribe(platform::AdSubscriptionId subscription) override { subscribers_.remove(subscription); }
 
     static constexpr float kRewardCountdownSeconds = 5.0f;
 
@@ -82,7 +90,7 @@ private:
 
     engine::Runtime& runtime_;
     Presentation presentation_;
-    AdConfiguration configuration_;
+    platform::AdConfiguration configuration_;
     bool initialised_ = false;
     bool interstitialLoaded_ = true;
     bool rewardedLoaded_ = true;
@@ -96,12 +104,12 @@ private:
     double openedAt_ = 0;          // game time the ad opened (countdown)
     bool playerClosed_ = false;
 
-    BannerViewId nextBanner_ = 1;
-    BannerViewId banner_ = 0;
+    platform::BannerViewId nextBanner_ = 1;
+    platform::BannerViewId banner_ = 0;
     bool bannerLoaded_ = false;
     int bannerPosition_ = 0;
 
-    AdSubscribers subscribers_;
+    platform::AdSubscribers subscribers_;
 
     engine::Ref<engine::Element> host_;
     engine::Ref<engine::Element> banner_element_;
@@ -109,4 +117,4 @@ private:
     engine::Ref<engine::Text> countdown_;
 };
 
-} // namespace platform
+} // namespace ads
