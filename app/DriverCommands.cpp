@@ -437,8 +437,10 @@ constexpr const char* kLaterLayerCommands[] = {"ads", "review", "scratch", "noti
 
 void Driver::addEngineCommands()
 {
-    for (auto [name, run] : kEngineCommands) {
-        addCommand(name, [this, run](const Json& command) -> Json {
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (const auto& entry : kEngineCommands) {
+        EngineCommand run = entry.second;
+        addCommand(entry.first, [this, run](const Json& command) -> Json {
             return run(CommandScope{*this, context_, context_.runtime}, command);
         });
     }
