@@ -148,10 +148,10 @@ void PlayYodo::RequestVideo()
 void PlayYodo::playInterstitial()
 {
     platform::Prefs& prefs = runtime().prefs();
-    std::int32_t freeSpins = prefs.getInt(Pref::PREF_FREE_SPINS, 0);
-    std::int32_t adsCoinStart = prefs.getInt(Pref::PREF_ADS_COIN_START, 0);
+    std::int32_t freeSpins = Pref::PREF_FREE_SPINS.read(prefs);
+    std::int32_t adsCoinStart = Pref::PREF_ADS_COIN_START.read(prefs);
     if (freeSpins == 1) {
-        prefs.setInt(Pref::PREF_FREE_SPINS, 0);
+        Pref::PREF_FREE_SPINS.write(prefs, 0);
         OnInterstitialAdClosedEvent();
         return;
     }
@@ -221,7 +221,7 @@ engine::Routine PlayYodo::putAd(std::int32_t claimed_gold)
     const core::GameInfo* game = core::gameInfo(whichGame());
     if (game && game->adReport == core::AdReport::AlwaysInterstitial)
         ad_type = Cons::AD_TYPE_INTER + whichGame();
-    std::string userId = runtime().prefs().getString(Pref::PREF_USER_ID, "");
+    std::string userId = Pref::PREF_USER_ID.read(runtime().prefs());
     // The answer is not read and a failure changes nothing.
     (void)co_await engine::request(core::ServerClient::of(runtime()).putAdAdv(userId, ad_type, claimed_gold));
 }

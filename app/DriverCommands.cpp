@@ -3,6 +3,7 @@
 #include "app/Driver.h"
 #include "app/DriverTargets.h"
 
+#include "core/Pref.h"
 #include "engine/FieldsToJson.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -339,7 +340,7 @@ Json prefs(const CommandScope& scope, const Json&)
     Json prefs = Json::object();
     // The device password is built from the secret prefix and suffix: its value is never shown.
     for (const auto& [key, value] : scope.runtime.prefs().all())
-        prefs[key] = key == "device_pass" ? Json{{"type", "string"}, {"value", "(hidden)"}} : prefValueJson(value);
+        prefs[key] = key == core::Pref::PREF_DEVICE_PASSWORD.key ? Json{{"type", "string"}, {"value", "(hidden)"}} : prefValueJson(value);
     return {{"ok", true}, {"prefs", std::move(prefs)}};
 }
 

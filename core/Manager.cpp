@@ -27,7 +27,6 @@ namespace core {
 namespace {
 
 constexpr float kCountUpSeconds = 0.5f;
-constexpr std::string_view kRedeemKey = "redeem";
 const engine::Color kRequestPendingColor{0.5686275f, 0.8000001f, 0.2627451f, 1.0f};
 
 // Finishes a sync's turn on every way out of the code that holds it, unless it was handed on.
@@ -94,7 +93,7 @@ void Manager::operations(engine::Operations& ops)
 void Manager::awake()
 {
     findSceneParts();
-    totalGold = runtime().prefs().getInt(Pref::PREF_COINS, Cons::START_GOLD);
+    totalGold = Pref::PREF_COINS.read(runtime().prefs());
     showTotalGold();
     previousGold = totalGold;
     checkLogin();
@@ -151,16 +150,16 @@ void Manager::showTotalGold()
 void Manager::checkLogin()
 {
     platform::Prefs& prefs = runtime().prefs();
-    if (prefs.getString(Pref::PREF_DEVICE_PASSWORD, "").empty()) {
+    if (Pref::PREF_DEVICE_PASSWORD.read(prefs).empty()) {
         const BuildSettings& settings = ServerClient::settingsOf(runtime());
         PasswordResult built = Methods::getRandomPassword(runtime().device().uniqueId(), settings.passwordPrefix,
                                                           settings.passwordSuffix);
         if (built.ok())
-            prefs.setString(Pref::PREF_DEVICE_PASSWORD, built.password);
+            Pref::PREF_DEVICE_PASSWORD.write(prefs, built.password);
         else
             runtime().log().warning("The device password could not be built: " + built.error);
     }
-    if (prefs.getInt(Pref::PREF_WHICH_LOGIN, Cons::LOGIN_NONE) == Cons::LOGIN_NONE)
+    if (Pref::PREF_WHICH_LOGIN.read(prefs) == Cons::LOGIN_NONE)
         startRoutine(putOfflineLogin());
 }
 
@@ -172,7 +171,7 @@ engine::Routine Manager::putOfflineLogin()
         runtime().log().info("Device registration did not go through (" + answer.describe() + "); it runs again with the next scene");
         co_return;
     }
-    runtime().prefs().setInt(Pref::PREF_WHICH_LOGIN, Cons::LOGIN_DEVICE);
+    Pref::PREF_WHICH_LOGIN.write(runtime().prefs(), Cons::LOGIN_DEVICE);
     startSync(false, false, 0);
     isConnection = true;
 }
@@ -259,7 +258,7 @@ engine::Routine Manager::UpdateRewardAmount()
     previousGold = totalGold;
     showTotalGold();
     updataRealMoneyText();
-    runtime().prefs().setInt(Pref::PREF_COINS, totalGold);
+    Pref::PREF_COINS.write(runtime().prefs(), totalGold);
     (void)runtime().prefs().save();
 }
 
@@ -274,7 +273,7 @@ engine::Routine Manager::GetCoinsThenPut(bool isPutCoins, bool isSpinCost, std::
         // The balance that includes the claim is stored at once as well: the count-up stores it only
         // when it ends, and a scene left (or an app quit) before then would show the claim taken back.
         request.claim = claimedGold;
-        runtime().prefs().setInt(Pref::PREF_COINS, totalGold);
+        Pref::PREF_COINS.write(runtime().prefs(), totalGold);
         PendingCredit(runtime().prefs()).add(claimedGold);
     }
     engine::Ref<Manager> self = this;
@@ -320,18 +319,18 @@ engine::Routine Manager::syncRound(SyncRequest request, BalanceSyncLane::Turn tu
         log.warning("Balance fetch: F4 bad answer: \"redeem\" is not an integer");
         co_return;
     }
-    prefs.setInt(kRedeemKey, *redeem);
-    prefs.setString(Pref::PREF_USER_ID, answer.text("user_id"));
+    Pref::REDEEM.write(prefs, *redeem);
+    Pref::PREF_USER_ID.write(prefs, answer.text("user_id"));
     std::optional<int> coins = answer.integer("coins");
     if (!coins) {
         isConnection = false;
         log.warning("Balance fetch: F4 bad answer: \"coins\" is not an integer");
         co_return;
     }
-    prefs.setInt(Pref::PREF_IS_REVIEWED, answer.text("review") == "1" ? Cons::REVIEW_DONE : Cons::REVIEW_NONE);
-    prefs.setInt(Pref::PREF_IS_GIFT_FRIEND, answer.text("reffer_code") == "1" ? Cons::GIFT_FRIEND_DONE : Cons::GIFT_FRIEND_NONE);
+    Pref::PREF_IS_REVIEWED.write(prefs, answer.text("review") == "1" ? Cons::REVIEW_DONE : Cons::REVIEW_NONE);
+    Pref::PREF_IS_GIFT_FRIEND.write(prefs, answer.text("reffer_code") == "1" ? Cons::GIFT_FRIEND_DONE : Cons::GIFT_FRIEND_NONE);
     initGiftPanel();
-    prefs.setInt(Pref::PREF_IS_BANNED, answer.text("is_ban") == "1" ? Cons::BANNED_TRUE : Cons::BANNED_FALSE);
+    Pref::PREF_IS_BANNED.write(prefs, answer.text("is_ban") == "1" ? Cons::BANNED_TRUE : Cons::BANNED_FALSE);
     initBannedPanel();
 
     PendingCredit pending(prefs);
@@ -342,7 +341,7 @@ engine::Routine Manager::syncRound(SyncRequest request, BalanceSyncLane::Turn tu
     };
     if (!request.isPutCoins) {
         if (undelivered == 0) {
-            prefs.setInt(Pref::PREF_COINS, *coins);
+            Pref::PREF_COINS.write(prefs, *coins);
             totalGold = *coins;
             updataText();
         } else {
@@ -377,7 +376,7 @@ engine::Routine Manager::PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn 
         // Claims made while the write was on its way are still pending: they stay in the balance
         // instead of vanishing until their own sync writes them.
         std::int32_t balance = all_coins + pending.coins();
-        prefs.setInt(Pref::PREF_COINS, balance);
+        Pref::PREF_COINS.write(prefs, balance);
         if (manager) {
             manager->totalGold = balance;
             manager->updataText();
@@ -407,9 +406,9 @@ engine::Routine Manager::PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn 
 void Manager::updataText()
 {
     platform::Prefs& prefs = runtime().prefs();
-    std::int32_t lang = prefs.getInt(Pref::PREF_SETTING_LANG, 0);
+    std::int32_t lang = Pref::PREF_SETTING_LANG.read(prefs);
     startCountUp();
-    std::int32_t redeem = prefs.getInt(kRedeemKey, 0);
+    std::int32_t redeem = Pref::REDEEM.read(prefs);
     if (redeemInfoText) {
         switch (redeem) {
         case 1:
@@ -427,7 +426,7 @@ void Manager::updataText()
         redeemBtnImage->sprite = payable ? redeemBtnGreenSprite : redeemBtnRedSprite;
     }
     if (idText)
-        idText->text = "ID: " + prefs.getString(Pref::PREF_USER_ID, "");
+        idText->text = "ID: " + Pref::PREF_USER_ID.read(prefs);
 }
 
 void Manager::updataRealMoneyText()
@@ -438,14 +437,14 @@ void Manager::updataRealMoneyText()
 
 float Manager::getRealMoneyFromGold(std::int32_t coins) const
 {
-    return runtime().prefs().getFloat(Pref::PREF_EXCHANGE_NEW, 0.0f) * static_cast<float>(coins);
+    return Pref::PREF_EXCHANGE_NEW.read(runtime().prefs()) * static_cast<float>(coins);
 }
 
-float Manager::getCoinsFromCash(float cash) const { return cash / runtime().prefs().getFloat(Pref::PREF_EXCHANGE_NEW, 0.0f); }
+float Manager::getCoinsFromCash(float cash) const { return cash / Pref::PREF_EXCHANGE_NEW.read(runtime().prefs()); }
 
 void Manager::initGiftPanel()
 {
-    if (runtime().prefs().getInt(Pref::PREF_IS_GIFT_FRIEND, Cons::GIFT_FRIEND_NONE) == Cons::GIFT_FRIEND_DONE) {
+    if (Pref::PREF_IS_GIFT_FRIEND.read(runtime().prefs()) == Cons::GIFT_FRIEND_DONE) {
         setActive(giftPanel, false);
         setActive(invButton, false);
     } else {
@@ -455,7 +454,7 @@ void Manager::initGiftPanel()
 
 void Manager::initBannedPanel()
 {
-    setActive(bannedPanel, runtime().prefs().getInt(Pref::PREF_IS_BANNED, Cons::BANNED_FALSE) == Cons::BANNED_TRUE);
+    setActive(bannedPanel, Pref::PREF_IS_BANNED.read(runtime().prefs()) == Cons::BANNED_TRUE);
 }
 
 } // namespace core

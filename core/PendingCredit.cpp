@@ -1,5 +1,6 @@
 #include "core/PendingCredit.h"
 
+#include "core/Pref.h"
 #include "platform/JsonAnswer.h"
 #include "platform/Prefs.h"
 
@@ -7,11 +8,11 @@
 
 namespace core {
 
-std::int32_t PendingCredit::coins() const { return prefs_.getInt(kPendingGold, 0); }
+std::int32_t PendingCredit::coins() const { return Pref::PENDING_GOLD.read(prefs_); }
 
 std::optional<std::int32_t> PendingCredit::unconfirmedWrite() const
 {
-    std::string balance = prefs_.getString(kPendingPut, "");
+    std::string balance = Pref::PENDING_PUT.read(prefs_);
     if (balance.empty())
         return std::nullopt;
     return platform::parseInt(balance);
@@ -21,7 +22,7 @@ void PendingCredit::add(std::int32_t coins)
 {
     if (coins == 0)
         return;
-    prefs_.setInt(kPendingGold, this->coins() + coins);
+    Pref::PENDING_GOLD.write(prefs_, this->coins() + coins);
     save();
 }
 
@@ -32,15 +33,15 @@ void PendingCredit::settleWithServerBalance(std::int32_t serverBalance)
         return;
     // The server shows exactly what the write carried: it landed, and its answer was lost.
     if (*write == serverBalance)
-        prefs_.setInt(kPendingGold, coins() - prefs_.getInt(kPendingPutGold, 0));
+        Pref::PENDING_GOLD.write(prefs_, coins() - Pref::PENDING_PUT_GOLD.read(prefs_));
     clearWrite();
     save();
 }
 
 void PendingCredit::writeStarted(std::int32_t balance)
 {
-    prefs_.setString(kPendingPut, std::to_string(balance));
-    prefs_.setInt(kPendingPutGold, coins());
+    Pref::PENDING_PUT.write(prefs_, std::to_string(balance));
+    Pref::PENDING_PUT_GOLD.write(prefs_, coins());
     save();
 }
 
@@ -48,7 +49,7 @@ void PendingCredit::writeConfirmed()
 {
     if (!unconfirmedWrite())
         return;
-    prefs_.setInt(kPendingGold, coins() - prefs_.getInt(kPendingPutGold, 0));
+    Pref::PENDING_GOLD.write(prefs_, coins() - Pref::PENDING_PUT_GOLD.read(prefs_));
     clearWrite();
     save();
 }
@@ -61,8 +62,8 @@ void PendingCredit::writeRefused()
 
 void PendingCredit::clearWrite()
 {
-    prefs_.setString(kPendingPut, "");
-    prefs_.setInt(kPendingPutGold, 0);
+    Pref::PENDING_PUT.write(prefs_, "");
+    Pref::PENDING_PUT_GOLD.write(prefs_, 0);
 }
 
 void PendingCredit::save() { (void)prefs_.save(); }

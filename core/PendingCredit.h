@@ -1,6 +1,6 @@
 #pragma once
 // Coins the player has earned that the server has not yet confirmed, kept in the settings store so
-// that neither a lost answer nor a scene change nor a restart takes them back. Three keys of our own:
+// that neither a lost answer nor a scene change nor a restart takes them back. Three keys of our own (in Pref):
 //   "pending_gold"      int     coins credited on the device and not yet confirmed by the server
 //   "pending_put"       string  the balance carried by the last write whose outcome is unknown, "" none
 //   "pending_put_gold"  int     how many of the pending coins that write carried
@@ -21,10 +21,6 @@ namespace core {
 
 class PendingCredit {
 public:
-    static constexpr std::string_view kPendingGold = "pending_gold";
-    static constexpr std::string_view kPendingPut = "pending_put";
-    static constexpr std::string_view kPendingPutGold = "pending_put_gold";
-
     explicit PendingCredit(platform::Prefs& prefs) : prefs_(prefs) { }
 
     [[nodiscard]] std::int32_t coins() const;

@@ -40,7 +40,7 @@ std::string ServerClient::deviceId() const { return device_.uniqueId(); }
 
 std::string ServerClient::devicePassword() const
 {
-    std::string stored = prefs_.getString(Pref::PREF_DEVICE_PASSWORD, "");
+    std::string stored = Pref::PREF_DEVICE_PASSWORD.read(prefs_);
     if (!stored.empty())
         return stored;
     return Methods::getRandomPassword(deviceId(), settings_.passwordPrefix, settings_.passwordSuffix).password;

@@ -24,7 +24,7 @@ void GoToScene::DoDelayAction(float delayTime)
 engine::Routine GoToScene::DelayAction(float delayTime)
 {
     co_await engine::waitSeconds(delayTime);
-    std::int32_t game = runtime().prefs().getInt(core::Pref::PREF_WHICH_GAME, core::Cons::GAME_TURN_WHEEL);
+    std::int32_t game = core::Pref::PREF_WHICH_GAME.read(runtime().prefs());
     std::string_view scene = core::sceneNameOfGame(game);
     if (!scene.empty())
         runtime().loadScene(std::string(scene));

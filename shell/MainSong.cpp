@@ -25,7 +25,7 @@ engine::AudioSource* MainSong::trackOf(core::GameId game) const
 void MainSong::initMainSong()
 {
     manager = runtime().scene().findComponent<core::Manager>();
-    if (runtime().prefs().getInt(core::Pref::PREF_SETTINGS_MUSIC, 1) != 1) {
+    if (core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) != 1) {
         for (const core::GameInfo& game : core::kGames) {
             if (auto* track = trackOf(game.id))
                 track->stop();

@@ -20,7 +20,7 @@ void SceneController::switchTo(std::int32_t gameId)
     if (manager && manager->WHICH_GAME == gameId)
         return;
     auto& prefs = runtime().prefs();
-    prefs.setInt(core::Pref::PREF_WHICH_GAME, gameId);
+    core::Pref::PREF_WHICH_GAME.write(prefs, gameId);
     (void)prefs.save();
     runtime().loadScene(std::string(core::sceneNameOfGame(gameId)));
 }

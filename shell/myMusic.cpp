@@ -8,7 +8,7 @@ namespace shell {
 
 bool myMusic::soundOn() const
 {
-    return runtime().prefs().getInt(core::Pref::PREF_SETTINGS_MUSIC, 1) == 1;
+    return core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1;
 }
 
 void myMusic::playIfOn(engine::Ref<engine::AudioSource>& source)
@@ -41,7 +41,7 @@ void myMusic::hitWoodPlay()
 void myMusic::triggerMusic()
 {
     auto& prefs = runtime().prefs();
-    prefs.setInt(core::Pref::PREF_SETTINGS_MUSIC, soundOn() ? 0 : 1);
+    core::Pref::PREF_SETTINGS_MUSIC.write(prefs, soundOn() ? 0 : 1);
     (void)prefs.save();
 }
 

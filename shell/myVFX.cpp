@@ -8,7 +8,7 @@ namespace shell {
 
 bool myVFX::soundOn() const
 {
-    return runtime().prefs().getInt(core::Pref::PREF_SETTINGS_MUSIC, 1) == 1;
+    return core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1;
 }
 
 void myVFX::playIfOn(engine::Ref<engine::AudioSource>& source)

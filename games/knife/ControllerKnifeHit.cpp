@@ -100,7 +100,7 @@ void ControllerKnifeHit::HitReward()
     if (hitButton)
         hitButton->interactable = false;
     ClaimDropCost();
-    if (throwAudio && runtime().prefs().getInt(core::Pref::PREF_SETTINGS_MUSIC, 1) == 1)
+    if (throwAudio && core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1)
         throwAudio->play();
     thrown->HitTarget();
 }
@@ -125,7 +125,7 @@ void ControllerKnifeHit::PlayHitAnim()
             hitEffect->element().setWorldPosition(knife->worldPosition() + engine::Vec2{0, knife->size().y * 0.5f * knife->worldScale().y});
         hitEffect->play();
     }
-    if (hitAudio && runtime().prefs().getInt(core::Pref::PREF_SETTINGS_MUSIC, 1) == 1)
+    if (hitAudio && core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1)
         hitAudio->playOneShot(hitAudio->clip);
 }
 

@@ -65,12 +65,12 @@ TEST(PlayYodo, FreeTurnSkipsOneInterstitialWhateverTheBalance)
     for (int threshold : {100, 5000}) {
         SCOPED_TRACE(threshold);
         Harness h;
-        h.prefs.setInt(core::Pref::PREF_ADS_COIN_START, threshold);
-        h.prefs.setInt(core::Pref::PREF_FREE_SPINS, 1);
+        h.prefs.setInt(core::Pref::PREF_ADS_COIN_START.key, threshold);
+        h.prefs.setInt(core::Pref::PREF_FREE_SPINS.key, 1);
         enter(h, "Wheel");
         pressPlay(h);
         EXPECT_EQ(starts(), 1);
-        EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_FREE_SPINS, -1), 0);
+        EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_FREE_SPINS.key, -1), 0);
         EXPECT_EQ(h.ads.shownInterstitials(), 0);
         EXPECT_EQ(h.runtime().find<ads::PlayYodo>()->ad_type, 11);
     }
@@ -78,8 +78,8 @@ TEST(PlayYodo, FreeTurnSkipsOneInterstitialWhateverTheBalance)
 
 TEST_F(AdsFixture, AboveTheThresholdTheTurnStartsWhenTheInterstitialCloses)
 {
-    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START, 100);
-    h.prefs.setInt(core::Pref::PREF_FREE_SPINS, 1);
+    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START.key, 100);
+    h.prefs.setInt(core::Pref::PREF_FREE_SPINS.key, 1);
     enter("Wheel");
     pressPlay(); // the free turn
     pressPlay();
@@ -94,7 +94,7 @@ TEST_F(AdsFixture, PressesWhileAnAdIsUpAskForNoSecondAd)
 {
     // One press is one turn and one reward: presses while the ad is on its way or on screen are
     // dropped, and the next press after it closed asks again.
-    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START, 100);
+    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START.key, 100);
     enter("Wheel");
     pressPlay();
     pressPlay();
@@ -117,7 +117,7 @@ TEST_F(AdsFixture, PressesWhileAnAdIsUpAskForNoSecondAd)
 
 TEST_F(AdsFixture, BelowTheThresholdEveryPressStartsWithoutAnAd)
 {
-    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START, 5000);
+    h.prefs.setInt(core::Pref::PREF_ADS_COIN_START.key, 5000);
     enter("Wheel");
     for (int press = 0; press < 3; ++press)
         pressPlay();

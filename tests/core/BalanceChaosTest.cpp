@@ -102,7 +102,7 @@ std::unique_ptr<Harness> restart(const Harness* previous)
         }
     } else {
         next->registerDevice();
-        next->prefs.setInt(core::Pref::PREF_COINS, 1000);
+        next->prefs.setInt(core::Pref::PREF_COINS.key, 1000);
     }
     next->http.holdAnswers(true);
     return next;
@@ -151,7 +151,7 @@ TEST_P(BalanceChaos, ServerEndsWithStartPlusEveryClaimExactly)
     EXPECT_EQ(h->prefs.getInt("pending_gold", -1), 0);
     EXPECT_EQ(h->manager().totalGold, server.balance);
     EXPECT_EQ(h->text("Overlay/Top/Gold"), std::to_string(server.balance));
-    EXPECT_EQ(h->prefs.getInt(core::Pref::PREF_COINS, 0), server.balance);
+    EXPECT_EQ(h->prefs.getInt(core::Pref::PREF_COINS.key, 0), server.balance);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, BalanceChaos, ::testing::Range(1u, 21u));

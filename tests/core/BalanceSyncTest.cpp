@@ -45,7 +45,7 @@ TEST_F(SyncFixture, TwoQuickClaimsBothReachTheServer)
     EXPECT_EQ(reports[1].field("coins"), "40");
     h.frames(40, server);
     EXPECT_EQ(h.manager().totalGold, 1080);
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS, 0), 1080);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS.key, 0), 1080);
 }
 
 TEST_F(SyncFixture, ASyncWaitsUntilTheWriteBeforeItIsAnswered)
@@ -133,7 +133,7 @@ TEST_F(SyncFixture, SceneChangeWhileTheClaimFetchIsInFlight)
     EXPECT_EQ(pendingGold(), 0);
     h.frames(40, server);
     EXPECT_EQ(h.manager().totalGold, 1040);
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS, 0), 1040);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS.key, 0), 1040);
 }
 
 TEST_F(SyncFixture, SceneChangeWhileTheClaimWriteIsInFlight)

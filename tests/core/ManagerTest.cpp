@@ -41,7 +41,7 @@ TEST(Manager, FreshInstallShows500RegistersAndCountsUpToTheServerBalance)
     h.load("Wheel");
 
     EXPECT_EQ(h.text(kGold), "500");
-    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_DEVICE_PASSWORD, ""), "PreF23456789SufX");
+    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, ""), "PreF23456789SufX");
     auto registration = h.requestsTo("createDevice.php");
     ASSERT_EQ(registration.size(), 1u);
     EXPECT_EQ(registration[0].request.form,
@@ -52,16 +52,16 @@ TEST(Manager, FreshInstallShows500RegistersAndCountsUpToTheServerBalance)
         h.frames(1);
         shown.push_back(std::stoi(h.text(kGold)));
     }
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_WHICH_LOGIN, 0), 33);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_WHICH_LOGIN.key, 0), 33);
     // The creation fetch and the registration's own fetch, one after the other.
     EXPECT_EQ(h.http.countTo("getCoins.php"), 2u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](int v) { return v > 500 && v < 1200; }), 10);
     EXPECT_EQ(shown.back(), 1200);
     EXPECT_EQ(h.manager().totalGold, 1200);
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS, 0), 1200);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS.key, 0), 1200);
     EXPECT_GT(h.prefs.saveCount(), 0);
-    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_USER_ID, ""), "U42");
+    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_USER_ID.key, ""), "U42");
     EXPECT_EQ(h.text("Overlay/Top/Id"), "ID: U42");
 }
 
@@ -77,7 +77,7 @@ TEST(Manager, FailedRegistrationRunsAgainWithTheNextScene)
         h.frames(3);
     }
     EXPECT_EQ(h.http.countTo("createDevice.php"), 3u);
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_WHICH_LOGIN, 0), 33);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_WHICH_LOGIN.key, 0), 33);
     h.load("Wheel");
     EXPECT_EQ(h.http.countTo("createDevice.php"), 3u);
 }
@@ -104,7 +104,7 @@ TEST(Manager, ClaimOf40OnAServerBalanceOf1000Writes1040AndReports40)
     EXPECT_EQ(report->request.form, (platform::FormFields {{"user_id", "U42"}, {"ad_type", "0"}, {"coins", "40"}}));
     h.seconds(0.6f);
     EXPECT_EQ(h.manager().totalGold, 1040);
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS, 0), 1040);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS.key, 0), 1040);
     EXPECT_EQ(h.text(kGold), "1040");
     EXPECT_EQ(h.prefs.getInt("pending_gold", -1), 0);
 }
@@ -157,7 +157,7 @@ TEST(Manager, RefusedFetchStoresNothingAndRefreshesTheWithdrawalText)
         h.frames(2);
         EXPECT_FALSE(h.manager().isConnection);
         EXPECT_EQ(h.manager().totalGold, 500);
-        EXPECT_EQ(h.prefs.getString(core::Pref::PREF_USER_ID, "none"), "none");
+        EXPECT_EQ(h.prefs.getString(core::Pref::PREF_USER_ID.key, "none"), "none");
         EXPECT_EQ(h.prefs.getInt("redeem", 0), 0);
         EXPECT_FALSE(h.find("Overlay/BannedPanel")->activeSelf());
         EXPECT_EQ(h.text("Overlay/Redeem/Status"), "Minimum amount for payout is $1");
@@ -173,7 +173,7 @@ TEST(Manager, HtmlPageWithStatus200IsABadAnswer)
     h.frames(2);
     EXPECT_FALSE(h.manager().isConnection);
     EXPECT_EQ(h.manager().totalGold, 500);
-    EXPECT_FALSE(h.prefs.hasKey(core::Pref::PREF_USER_ID));
+    EXPECT_FALSE(h.prefs.hasKey(core::Pref::PREF_USER_ID.key));
     EXPECT_TRUE(h.log.contains("F4 bad answer"));
 }
 
@@ -185,8 +185,8 @@ TEST(Manager, ConversionFailureKeepsWhatWasAlreadyApplied)
     h.load("Wheel");
     h.frames(2);
     EXPECT_EQ(h.prefs.getInt("redeem", 0), 1);
-    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_USER_ID, ""), "U7");
-    EXPECT_FALSE(h.prefs.hasKey(core::Pref::PREF_IS_BANNED));
+    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_USER_ID.key, ""), "U7");
+    EXPECT_FALSE(h.prefs.hasKey(core::Pref::PREF_IS_BANNED.key));
     EXPECT_EQ(h.manager().totalGold, 500);
     EXPECT_FALSE(h.manager().isConnection);
 }
@@ -196,7 +196,7 @@ TEST(Manager, TransportAndHttpFailuresOnlyClearTheConnectionFlag)
     for (auto failure : {FakeHttpClient::transportFailure(), FakeHttpClient::json(R"({"error":"false","coins":5})", 500)}) {
         Harness h;
         h.registerDevice();
-        h.prefs.setInt(core::Pref::PREF_COINS, 321);
+        h.prefs.setInt(core::Pref::PREF_COINS.key, 321);
         h.http.answerAlways("getCoins.php", failure);
         h.load("Wheel");
         h.manager().isConnection = true;
@@ -227,8 +227,8 @@ TEST(Manager, WithdrawalStateDrivesTheStatusTextAndTheButton)
         SCOPED_TRACE(c.text);
         Harness h;
         h.registerDevice();
-        h.prefs.setFloat(core::Pref::PREF_EXCHANGE_NEW, 0.00001f);
-        h.prefs.setInt(core::Pref::PREF_SETTING_LANG, c.lang);
+        h.prefs.setFloat(core::Pref::PREF_EXCHANGE_NEW.key, 0.00001f);
+        h.prefs.setInt(core::Pref::PREF_SETTING_LANG.key, c.lang);
         h.http.answerAlways("getCoins.php",
             FakeHttpClient::json(R"({"error":"false","coins":150000,"user_id":"U1","redeem":)" + std::to_string(c.redeem) + "}"));
         h.load("Wheel");
@@ -275,8 +275,8 @@ TEST(Manager, UsedUpFriendGiftHidesTheOfferAndThePanel)
     h.frames(1);
     EXPECT_FALSE(h.find("Overlay/InviteButton")->activeSelf());
     EXPECT_FALSE(h.find("Overlay/GiftPanel")->activeSelf());
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_IS_GIFT_FRIEND, 0), 5);
-    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_IS_REVIEWED, 9), 0);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_IS_GIFT_FRIEND.key, 0), 5);
+    EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_IS_REVIEWED.key, 9), 0);
 }
 
 TEST(Manager, DoubledClaimPaysExactlyTwiceThenSingleAgain)
@@ -350,7 +350,7 @@ TEST(Manager, ShortDeviceIdBuildsNoPasswordAndSaysHowToFixIt)
     h.http.answerAlways("getCoins.php", coinsAnswer(10));
     h.load("Wheel");
     h.frames(2);
-    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_DEVICE_PASSWORD, ""), "");
+    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, ""), "");
     EXPECT_TRUE(h.log.contains("--device-id"));
 }
 

@@ -105,10 +105,10 @@ TEST_F(RealServer, FreshInstallRegistersThenAClaimReachesTheAccount)
     auto first = game("device-0123456789");
     first->load("Wheel");
     EXPECT_EQ(first->text("Overlay/Top/Gold"), "500");
-    ASSERT_TRUE(first->framesUntil([&] { return first->prefs.getInt(core::Pref::PREF_WHICH_LOGIN, 0) == 33 && quiet(*first); }));
+    ASSERT_TRUE(first->framesUntil([&] { return first->prefs.getInt(core::Pref::PREF_WHICH_LOGIN.key, 0) == 33 && quiet(*first); }));
     EXPECT_TRUE(first->manager().isConnection);
     EXPECT_EQ(first->manager().totalGold, 500);
-    EXPECT_FALSE(first->prefs.getString(core::Pref::PREF_USER_ID, "").empty());
+    EXPECT_FALSE(first->prefs.getString(core::Pref::PREF_USER_ID.key, "").empty());
 
     first->manager().claimRewardGeneral();
     ASSERT_TRUE(first->framesUntil([&] { return quiet(*first); }));
@@ -117,8 +117,8 @@ TEST_F(RealServer, FreshInstallRegistersThenAClaimReachesTheAccount)
 
     // Another launch of the same device sees the server's balance.
     auto second = game("device-0123456789");
-    second->prefs.setInt(core::Pref::PREF_WHICH_LOGIN, 33);
-    second->prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, first->prefs.getString(core::Pref::PREF_DEVICE_PASSWORD, ""));
+    second->prefs.setInt(core::Pref::PREF_WHICH_LOGIN.key, 33);
+    second->prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, first->prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, ""));
     second->load("Wheel");
     ASSERT_TRUE(second->framesUntil([&] { return quiet(*second); }));
     EXPECT_EQ(second->manager().totalGold, 540);
@@ -128,7 +128,7 @@ TEST_F(RealServer, KnifeHitCostReachesTheAccount)
 {
     auto h = game("device-knife-000001");
     h->load("Knife");
-    ASSERT_TRUE(h->framesUntil([&] { return h->prefs.getInt(core::Pref::PREF_WHICH_LOGIN, 0) == 33 && quiet(*h); }));
+    ASSERT_TRUE(h->framesUntil([&] { return h->prefs.getInt(core::Pref::PREF_WHICH_LOGIN.key, 0) == 33 && quiet(*h); }));
     spine_test::KnifeController::ins()->startEntry();
     ASSERT_TRUE(h->framesUntil([&] { return quiet(*h); }));
     h->manager().startSync(false, false, 0);
@@ -140,12 +140,12 @@ TEST_F(RealServer, AWrongPasswordIsRefusedAndTheBalanceStaysLocal)
 {
     auto owner = game("device-owner-000001");
     owner->load("Wheel");
-    ASSERT_TRUE(owner->framesUntil([&] { return owner->prefs.getInt(core::Pref::PREF_WHICH_LOGIN, 0) == 33 && quiet(*owner); }));
+    ASSERT_TRUE(owner->framesUntil([&] { return owner->prefs.getInt(core::Pref::PREF_WHICH_LOGIN.key, 0) == 33 && quiet(*owner); }));
 
     auto intruder = game("device-owner-000001");
-    intruder->prefs.setInt(core::Pref::PREF_WHICH_LOGIN, 33);
-    intruder->prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, "WrongPassword123");
-    intruder->prefs.setInt(core::Pref::PREF_COINS, 777);
+    intruder->prefs.setInt(core::Pref::PREF_WHICH_LOGIN.key, 33);
+    intruder->prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "WrongPassword123");
+    intruder->prefs.setInt(core::Pref::PREF_COINS.key, 777);
     intruder->load("Wheel");
     ASSERT_TRUE(intruder->framesUntil([&] { return quiet(*intruder); }));
     EXPECT_FALSE(intruder->manager().isConnection);

@@ -19,7 +19,7 @@ struct ClientFixture : ::testing::Test {
         settings.serverAddress = "https://game.test/api/";
         settings.passwordPrefix = "PreF";
         settings.passwordSuffix = "SufX";
-        prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, "stored-password");
+        prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "stored-password");
     }
     core::BuildSettings settings;
     platform::MemoryPrefs prefs;
@@ -76,14 +76,14 @@ TEST_F(ClientFixture, DateTimeIsAPlainGet)
 
 TEST_F(ClientFixture, WithoutAStoredPasswordAFreshOneIsSentButNotStored)
 {
-    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, "");
+    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "");
     EXPECT_EQ(client.getCoins().form[1], (std::pair<std::string, std::string> {"device_password", "PreF23456789SufX"}));
-    EXPECT_EQ(prefs.getString(core::Pref::PREF_DEVICE_PASSWORD, "?"), "");
+    EXPECT_EQ(prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, "?"), "");
 }
 
 TEST_F(ClientFixture, AShortDeviceIdSendsAnEmptyPasswordRatherThanAPartOne)
 {
-    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, "");
+    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "");
     platform::FakeDevice shortDevice {"abc123"};
     core::ServerClient shortClient {settings, prefs, shortDevice};
     EXPECT_EQ(shortClient.devicePassword(), "");

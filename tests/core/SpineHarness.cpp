@@ -173,8 +173,8 @@ bool Harness::tap(std::string_view path)
 
 void Harness::registerDevice()
 {
-    prefs.setInt(core::Pref::PREF_WHICH_LOGIN, 33);
-    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD, "PreF23456789SufX");
+    prefs.setInt(core::Pref::PREF_WHICH_LOGIN.key, 33);
+    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "PreF23456789SufX");
 }
 
 int Harness::intField(std::string_view endpoint, std::string_view field, std::size_t index) const

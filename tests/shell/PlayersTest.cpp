@@ -27,7 +27,7 @@ protected:
         game.load("TurnWheel");
         game.frames(1);
     }
-    void setMusic(int value) { game.prefs.setInt(core::Pref::PREF_SETTINGS_MUSIC, value); }
+    void setMusic(int value) { game.prefs.setInt(core::Pref::PREF_SETTINGS_MUSIC.key, value); }
     [[nodiscard]] const std::vector<std::string>& played(std::string_view path) const
     {
         return game.element(path).get<engine::AudioSource>()->playedClips();
@@ -154,9 +154,9 @@ TEST_F(PlayersTest, SoundPlayerObeysTheSwitch)
     music.hitWoodPlay();
     EXPECT_EQ(played("Sound/WoodHit").size(), knocks + 2) << "quick knocks each sound";
     music.triggerMusic();
-    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_SETTINGS_MUSIC, 1), 0);
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_SETTINGS_MUSIC.key, 1), 0);
     music.triggerMusic();
-    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_SETTINGS_MUSIC, 1), 1);
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_SETTINGS_MUSIC.key, 1), 1);
 }
 
 TEST_F(PlayersTest, MainSongPlaysTheCurrentGamesTrackAndStopsAllWhenSoundIsOff)
@@ -211,7 +211,7 @@ TEST(StartUpTest, ForwardsToTheStoredGameAndStaysOnAnUnknownOne)
 {
     for (auto [stored, expected] : {std::pair{2, "SlotMachine"}, std::pair{9, "Start"}, std::pair{0, "Start"}}) {
         GameHarness game;
-        game.prefs.setInt(core::Pref::PREF_WHICH_GAME, stored);
+        game.prefs.setInt(core::Pref::PREF_WHICH_GAME.key, stored);
         game.load("Start");
         game.seconds(2.5f);
         EXPECT_EQ(game.runtime().scene().name(), expected) << "stored " << stored;
@@ -226,23 +226,23 @@ TEST(GameBarTest, CurrentGameIsIgnoredAndAnotherIsStoredAndLoaded)
     ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/Wheel")));
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
-    EXPECT_FALSE(game.prefs.hasKey(core::Pref::PREF_WHICH_GAME));
+    EXPECT_FALSE(game.prefs.hasKey(core::Pref::PREF_WHICH_GAME.key));
 
     ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/Slots")));
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "SlotMachine");
-    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME, 1), 2);
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME.key, 1), 2);
 
     ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/KnifeHit")));
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "KnifeHit");
-    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME, 1), 4);
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME.key, 1), 4);
 
     EXPECT_FALSE(game.runtime().input().tap(game.element("GameBar/LuckyScratch"))) << "games still to come are locked";
     game.component<shell::SceneController>().click_blue_spin_wheel();
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
-    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME, 0), 1);
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME.key, 0), 1);
 }
 
 } // namespace
