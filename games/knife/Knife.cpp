@@ -11,6 +11,7 @@ namespace HitReward {
 
 void Knife::HitTarget()
 {
+    thrown_ = true;
     flightSteps_ = 0;
     launchPosition_ = element().worldPosition();
     startRoutine(MoveRoutine());

@@ -21,7 +21,8 @@ namespace HitReward {
 class Knife final : public engine::Component {
     PILLOWICK_COMPONENT(Knife)
 public:
-    [[nodiscard]] bool isMoving() const { return move; }
+    // Thrown and not yet in a piece.
+    [[nodiscard]] bool isFlying() const { return thrown_ && move; }
     [[nodiscard]] float flightSpeed() const { return speed; }
 
     // Starts the flight (the controller's throw).
@@ -40,6 +41,7 @@ private:
 
     float speed = 0.4f; // game units per physics step
     bool move = true;
+    bool thrown_ = false;
     int flightSteps_ = 0;
     engine::Vec2 launchPosition_;
     // A flight with no wheel to stop it ends after this many steps all the same.

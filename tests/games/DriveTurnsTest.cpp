@@ -167,5 +167,44 @@ TEST_F(DriveTurnsTest, TreasureBoardsClaimedAndDoubledEndOnTheServersBalance)
     });
 }
 
+TEST_F(DriveTurnsTest, KnifeThrowsChargeTheServerAtOnceAndClaimsEndOnItsBalance)
+{
+    run({{"cmd", "ads"}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5);
+    tap("SceneController.click_pink_knife_hit");
+    advance(0.5);
+    ASSERT_EQ(sceneName(), "KnifeHit");
+    syncAndCount();
+    int balance = shownBalance();
+    ASSERT_GE(balance, 0);
+    EXPECT_EQ(serverBalance(), balance);
+
+    // The hit button throws without an interstitial; the cost is on the server before the popup.
+    tap("ControllerKnifeHit.HitReward");
+    advance(0.3);
+    settle();
+    EXPECT_EQ(serverBalance(), balance - 3);
+    advance(2.8);
+    ASSERT_TRUE(get("ControllerKnifeHit.popupPanel").value("active", false));
+    int single = std::stoi(get("ControllerKnifeHit.rewardTextPopup").value("text", "-1"));
+    ASSERT_GT(single, 0);
+    tap("Manager.claimRewardGeneral");
+    syncAndCount();
+    balance += single - 3;
+    EXPECT_EQ(shownBalance(), balance);
+    EXPECT_EQ(serverBalance(), balance);
+
+    tap("ControllerKnifeHit.HitReward");
+    advance(3.1);
+    ASSERT_TRUE(get("ControllerKnifeHit.popupPanel").value("active", false));
+    int doubled = std::stoi(get("ControllerKnifeHit.rewardTextPopup").value("text", "-1"));
+    tap("myYodo.playVideo");
+    advance(0.2);
+    syncAndCount();
+    balance += 2 * doubled - 3;
+    EXPECT_EQ(shownBalance(), balance);
+    EXPECT_EQ(serverBalance(), balance) << "the server holds the balance the game shows";
+}
+
 } // namespace
 } // namespace games_test
