@@ -6,6 +6,7 @@
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
 #include "games/claw/ClawAssets.h"
+#include "games/dropcoin/DropCoinAssets.h"
 #include "games/knife/KnifeAssets.h"
 #include "games/slots/SlotAssets.h"
 #include "games/wheel/WheelAssets.h"
@@ -19,6 +20,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
     shell::registerShellAssets(sprites, audio);
     FortuneWheel::registerAssets(sprites, audio);
     SlotMachine::registerAssets(sprites, audio);
+    DropGame::registerAssets(sprites, audio);
     TreasureHunt::registerAssets(sprites, audio);
     ClawMachine::registerAssets(sprites, audio);
     HitReward::registerAssets(sprites, audio);

@@ -7,6 +7,7 @@
 #include "core/CoreComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "games/claw/ClawComponents.h"
+#include "games/dropcoin/DropCoinComponents.h"
 #include "games/knife/KnifeComponents.h"
 #include "games/slots/SlotComponents.h"
 #include "games/treasure/TreasureComponents.h"
@@ -20,6 +21,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
     shell::registerShellComponents(registry);
     FortuneWheel::registerComponents(registry);
     SlotMachine::registerComponents(registry);
+    DropGame::registerComponents(registry);
     TreasureHunt::registerComponents(registry);
     ClawMachine::registerComponents(registry);
     HitReward::registerComponents(registry);

@@ -7,6 +7,7 @@
 #include "core/TurnGame.h"
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
+#include "games/dropcoin/ControllerDropCoin.h"
 #include "games/slots/ControllerSlotMachine.h"
 #include "games/treasure/ControllerTreasureHunt.h"
 
@@ -49,12 +50,14 @@ protected:
         game.frames(1);
     }
     // Plays one turn that wins (the slot turn steered; every wheel turn wins; a treasure key spent on
-    // a box) up to the popup, stopping while the win effect still shows over it. The turn starts at the
+    // a box; a coin dropped) up to the popup, stopping while the win effect still shows over it. The turn starts at the
     // game's start entry.
     void winUpToThePopup()
     {
         if (auto* slots = SlotMachine::ControllerSlotMachine::ins())
             slots->chanceRatio = 100;
+        if (auto* drop = DropGame::ControllerDropCoin::ins())
+            game.seconds(drop->rewardsSpawned() ? 0 : 0.6f); // the coin drops once the slot displays are up
         core::TurnGame* turn = game.manager().gameFor(game.manager().WHICH_GAME);
         ASSERT_NE(turn, nullptr);
         turn->startEntry();
