@@ -26,23 +26,46 @@ const std::set<std::string> kSpriteKeys{"sprite", "texture", "icon", "coinIcon",
                                         "backgroundSprite", "rewardIconGold", "rewardIconDiamond",
                                         "rewardTextureGold", "rewardTextureDiamond"};
 
-void collect(const json& value, std::set<std::string>& sprites, std::set<std::string>& clips)
+// Reference fields share some names ("rewardIcon": "./Icon", "rewardIcon": "Overlay/RewardPopup/Card/Icon"):
+// element paths start with '.' or with the name of one of the scene's top-level elements.
+bool isElementPath(const std::string& text, const std::set<std::string>& roots)
+{
+    return text.front() == '.' || roots.contains(text.substr(0, text.find('/')));
+}
+
+void collect(const json& value, const std::set<std::string>& roots, std::set<std::string>& sprites,
+             std::set<std::string>& clips)
 {
     if (value.is_object()) {
         for (auto& [key, item] : value.items()) {
-            // Reference fields share some names ("rewardIcon": "./Icon"); element paths start with '.'.
-            if (item.is_string() && !item.get<std::string>().empty() && item.get<std::string>().front() != '.') {
+            if (item.is_string() && !item.get<std::string>().empty() && !isElementPath(item.get<std::string>(), roots)) {
                 if (kSpriteKeys.contains(key))
                     sprites.insert(item.get<std::string>());
                 else if (key == "clip")
                     clips.insert(item.get<std::string>());
             }
-            collect(item, sprites, clips);
+            collect(item, roots, sprites, clips);
         }
     } else if (value.is_array()) {
         for (const json& item : value)
-            collect(item, sprites, clips);
+            collect(item, roots, sprites, clips);
     }
+}
+
+// The names of a scene file's top-level elements, those of the files it includes at the top level too.
+std::set<std::string> topLevelNames(const std::filesystem::path& scenes, const json& scene)
+{
+    std::set<std::string> names;
+    const json& elements = scene.is_array() ? scene : scene.value("elements", json::array());
+    for (const json& element : elements) {
+        if (element.contains("include")) {
+            std::ifstream in(scenes / (element["include"].get<std::string>() + ".json"));
+            names.merge(topLevelNames(scenes, json::parse(in, nullptr, true, true)));
+        } else if (element.contains("name")) {
+            names.insert(element["name"].get<std::string>());
+        }
+    }
+    return names;
 }
 
 class AssetsTest : public ::testing::Test {
@@ -63,7 +86,8 @@ TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
     for (const std::string& file : files) {
         std::ifstream in(scenes / file);
         ASSERT_TRUE(in) << file;
-        collect(json::parse(in), spriteNames, clipNames);
+        json scene = json::parse(in);
+        collect(scene, topLevelNames(scenes, scene), spriteNames, clipNames);
     }
     EXPECT_GT(spriteNames.size(), 30u);
     for (const std::string& name : spriteNames) {
