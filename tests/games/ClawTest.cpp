@@ -9,6 +9,7 @@
 #include "games/claw/ClawController.h"
 #include "games/claw/ControllerClawMachine.h"
 #include "games/claw/Reward.h"
+#include "games/claw/UIProfileController.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -158,6 +159,160 @@ TEST_F(ClawTest, APullAtEachOfTwentyPositionsEndsInAResult)
         game.manager().claimRewardGeneral();
         game.seconds(3.0f);
     }
+}
+
+TEST_F(ClawTest, ASecondPullWhileATurnRunsIsIgnoredAndTheArmsEndWhereTheyStarted)
+{
+    game.seconds(3.0f);
+    engine::Element& leftArm = *arm->clawArmL;
+    engine::Element& rightArm = *arm->clawArmR;
+    claw->PullReward();
+    game.frames(9);
+    EXPECT_FLOAT_EQ(leftArm.localRotation(), -10) << "the left arm opens clockwise: a step at once, then one a frame";
+    EXPECT_FLOAT_EQ(rightArm.localRotation(), 10);
+    float before = clawPosition().y;
+    claw->PullReward();
+    game.frames(1);
+    EXPECT_FLOAT_EQ(clawPosition().y, before - 15) << "one descent, 15 units a step";
+    ASSERT_TRUE(pullToTheResult()) << "the ignored pull still lets the first one end";
+    EXPECT_NEAR(leftArm.localRotation(), 0, 1e-3);
+    EXPECT_NEAR(rightArm.localRotation(), 0, 1e-3);
+    EXPECT_GE(clawPosition().y, arm->startPositionY) << "back at its rest height";
+}
+
+TEST_F(ClawTest, EachTypePaysItsPriceAndUnpricedTypesWarnAndPayNothing)
+{
+    game.seconds(3.0f);
+    struct Case {
+        RewardEnum type;
+        const char* shown;
+    };
+    const Case cases[] = {{RewardEnum::None, "0"}, {RewardEnum::Gold, "1"}, {RewardEnum::Energy, "0"},
+                          {RewardEnum::Gem1, "4"}, {RewardEnum::Gem2, "3"},   {RewardEnum::Gem3, "2"},
+                          {RewardEnum::Gem4, "5"}, {RewardEnum::Life, "0"},   {RewardEnum::Star, "50"}};
+    for (const Case& priced : cases) {
+        claw->Rewards = {entry(RewardEnum::Gold, 0, 0), entry(priced.type, 0, 0)};
+        claw->Rewards.front().rewardAmount = 0;
+        claw->countCaught(priced.type);
+        (void)game.log.take();
+        claw->RewardResults();
+        EXPECT_EQ(popupText(), priced.type == RewardEnum::Gold ? "2" : priced.shown)
+            << "type " << static_cast<int>(priced.type);
+        bool warned = false;
+        for (const engine::LogLine& line : game.log.take())
+            warned |= line.text == "Reward can not be given unless Reward Categorgy selected for this slot... Here "
+                                   "reward index: 1";
+        EXPECT_EQ(warned, std::string(priced.shown) == "0") << "type " << static_cast<int>(priced.type);
+        game.manager().claimRewardGeneral();
+    }
+}
+
+TEST_F(ClawTest, ThreeStarsAndTwoGemsShow158AndTheDoubledClaimCredits316)
+{
+    game.seconds(3.0f);
+    for (int i = 0; i < 3; ++i)
+        claw->countCaught(RewardEnum::Star);
+    for (int i = 0; i < 2; ++i)
+        claw->countCaught(RewardEnum::Gem1);
+    claw->RewardResults();
+    EXPECT_EQ(popupText(), "158");
+    core::Manager& manager = game.manager();
+    int before = manager.totalGold;
+    std::size_t syncs = game.http.countTo("getCoins.php");
+    manager.claimRewardDoubleGeneral();
+    EXPECT_EQ(manager.totalGold, before + 316);
+    EXPECT_EQ(manager.claimedGold, 316);
+    EXPECT_EQ(claw->rewardMultiplier, 1);
+    EXPECT_EQ(game.http.countTo("getCoins.php"), syncs + 1);
+
+    // Two entries of one type both count a caught item.
+    claw->Rewards = {entry(RewardEnum::Star, 0, 0), entry(RewardEnum::Star, 0, 0)};
+    claw->countCaught(RewardEnum::Star);
+    claw->RewardResults();
+    EXPECT_EQ(popupText(), "100");
+}
+
+TEST_F(ClawTest, AnItemInTheCatchAreaCountsOnceAndOnlyWhileTheClawCounts)
+{
+    game.seconds(3.0f);
+    claw->Rewards = {claw->Rewards.front()};
+    Reward& item = *items().front();
+    item.rewardType = RewardEnum::Gold;
+    // Dropped into the closed claw's cup, where it rests on the fingers.
+    item.element().setWorldPosition(arm->clawInside->toWorld({0, -100}));
+    item.element().setWorldRotation(0);
+    arm->ActivateInSideCollider(true);
+    game.frames(30);
+    EXPECT_EQ(claw->Rewards.front().rewardAmount, 0) << "counted before the claw came back up";
+    EXPECT_FALSE(item.collisitonDetected);
+    claw->rewardsCollected = true;
+    game.frames(60);
+    EXPECT_TRUE(item.collisitonDetected);
+    EXPECT_EQ(claw->Rewards.front().rewardAmount, 1);
+    game.frames(60);
+    EXPECT_EQ(claw->Rewards.front().rewardAmount, 1) << "an item stays in the catch area: counted once";
+}
+
+TEST_F(ClawTest, TheClaimClearsTheBoardPutsTheClawBackAndThrowsANewHeap)
+{
+    game.seconds(3.0f);
+    arm->ControlButtons("Right");
+    game.frames(10);
+    arm->ControlButtonPointUp();
+    ASSERT_FLOAT_EQ(clawPosition().x, 130);
+    ASSERT_TRUE(pullToTheResult());
+    std::vector<engine::Ref<engine::Element>> oldBoard;
+    for (Reward* item : items())
+        oldBoard.emplace_back(&item->element());
+    ASSERT_FALSE(oldBoard.empty());
+    game.manager().claimRewardGeneral();
+    game.frames(1);
+    for (const auto& item : oldBoard)
+        EXPECT_FALSE(item) << "an item of the old board is still there";
+    EXPECT_FALSE(popupShown());
+    EXPECT_FLOAT_EQ(clawPosition().x, 0);
+    EXPECT_FLOAT_EQ(clawPosition().y, arm->startPositionY);
+    EXPECT_FALSE(arm->clawInside->get<engine::Collider2D>()->enabled());
+    EXPECT_TRUE(arm->clawMoveButtonL->get<engine::Button>()->interactable);
+    for (const MultiDimensionalArray& entry : claw->Rewards)
+        EXPECT_EQ(entry.rewardAmount, 0);
+    auto* pull = claw->pullButton.get();
+    game.seconds(2.4f);
+    EXPECT_FALSE(pull->interactable);
+    game.seconds(0.2f);
+    EXPECT_TRUE(pull->interactable) << "the pull button is back 2.5 s after the claim";
+    EXPECT_GE(items().size(), 13u) << "a new heap";
+}
+
+TEST_F(ClawTest, AnEmptyCatchShowsAndPaysZeroAndStillSyncs)
+{
+    game.seconds(3.0f);
+    claw->Rewards.clear();
+    claw->ResetGame();
+    game.frames(1);
+    ASSERT_TRUE(items().empty());
+    ASSERT_TRUE(pullToTheResult()) << "an empty box: the claw goes down to the floor stop and back";
+    EXPECT_EQ(popupText(), "0");
+    core::Manager& manager = game.manager();
+    int before = manager.totalGold;
+    std::size_t syncs = game.http.countTo("getCoins.php");
+    manager.claimRewardGeneral();
+    EXPECT_EQ(manager.totalGold, before);
+    EXPECT_EQ(manager.claimedGold, 0);
+    EXPECT_EQ(game.http.countTo("getCoins.php"), syncs + 1);
+}
+
+TEST_F(ClawTest, TheProfileFilterShowsTheElementsOfEntriesThatPutItemsOnTheBoard)
+{
+    engine::Element& shown = game.runtime().scene().root().createChild("Shown");
+    engine::Element& hidden = game.runtime().scene().root().createChild("Hidden");
+    claw->Rewards = {entry(RewardEnum::Gold, 0, 3), entry(RewardEnum::Star, 0, 0)};
+    auto& filter = game.component<ClawMachine::UIProfileController>();
+    filter.UIProfileElements = {engine::Ref<engine::Element>(&shown), engine::Ref<engine::Element>(&hidden)};
+    shown.setActive(false);
+    filter.SetActiveElements();
+    EXPECT_TRUE(shown.activeSelf());
+    EXPECT_FALSE(hidden.activeSelf());
 }
 
 } // namespace

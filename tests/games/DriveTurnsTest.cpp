@@ -206,5 +206,43 @@ TEST_F(DriveTurnsTest, KnifeThrowsChargeTheServerAtOnceAndClaimsEndOnItsBalance)
     EXPECT_EQ(serverBalance(), balance) << "the server holds the balance the game shows";
 }
 
+TEST_F(DriveTurnsTest, ClawPullsClaimedAndDoubledEndOnTheServersBalance)
+{
+    run({{"cmd", "ads"}, {"interstitial_loaded", true}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5);
+    tap("SceneController.click_red_claw_machine");
+    advance(0.5);
+    ASSERT_EQ(sceneName(), "ClawMachine");
+    syncAndCount();
+    int balance = shownBalance();
+    ASSERT_GE(balance, 0);
+    // A pull as a player makes it: steer, let go, pull; whatever the claw brings up is paid.
+    auto pull = [this] {
+        advance(2.5);
+        run({{"cmd", "press"}, {"target", "ClawController.ControlButtons:Left"}});
+        advance(0.2);
+        run({{"cmd", "release"}, {"target", "ClawController.ControlButtons:Left"}});
+        tap("myYodo.playInterstitial");
+        advance(4.5);
+        EXPECT_TRUE(get("ControllerClawMachine.popupPanel").value("active", false)) << "the pull ended in no result";
+        return std::stoi(get("ControllerClawMachine.rewardTextPopup").value("text", "-1"));
+    };
+    int single = pull();
+    ASSERT_GE(single, 0);
+    tap("Manager.claimRewardGeneral");
+    syncAndCount();
+    EXPECT_EQ(shownBalance(), balance + single);
+    balance += single;
+
+    int doubled = pull();
+    ASSERT_GE(doubled, 0);
+    tap("myYodo.playVideo");
+    advance(0.2);
+    syncAndCount();
+    EXPECT_FALSE(get("ControllerClawMachine.popupPanel").value("active", true));
+    EXPECT_EQ(shownBalance(), balance + 2 * doubled);
+    EXPECT_EQ(serverBalance(), balance + 2 * doubled) << "the server holds the balance the game shows";
+}
+
 } // namespace
 } // namespace games_test
