@@ -2,6 +2,12 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <optional>
+#include <string_view>
+
 #include "server/Answers.h"
 #include "server/DateTimeText.h"
 
@@ -41,14 +47,49 @@ void getCoins(GameStore& store, const FormFields& fields, std::int64_t accountId
                            .text("reward_old", account->lastHourlyReward
                                                    ? formatDateTime(*account->lastHourlyReward)
                                                    : std::string(kNeverClaimedDateTime))
-                           .text("review", account->reviewed ? "1" : "0"));
+                           .text("review", account->reviewed ? "1" : "0")
+                           .integer("coins_rev", account->coinsRevision)
+                           .text("write_id", account->lastWriteId));
+}
+
+// 1 to 64 characters of [A-Za-z0-9_-]: what the game makes fresh for each balance write.
+bool isWriteId(std::string_view id) {
+  constexpr std::size_t kMaxWriteIdLength = 64;
+  return !id.empty() && id.size() <= kMaxWriteIdLength &&
+         std::all_of(id.begin(), id.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
+         });
+}
+
+// The balance write with its two optional fields, each refused when present and not valid.
+std::optional<BalanceWrite> balanceWrite(const FormFields& fields) {
+  BalanceWrite write;
+  const auto coins = fields.integer("coins", 0, AccountStore::kMaxCoins);
+  if (!coins) {
+    return std::nullopt;
+  }
+  write.coins = *coins;
+  if (fields.has("coins_rev")) {
+    write.basedOnRevision = fields.integer("coins_rev", 0, std::numeric_limits<std::int64_t>::max());
+    if (!write.basedOnRevision) {
+      return std::nullopt;
+    }
+  }
+  if (fields.has("write_id")) {
+    const auto id = fields.text("write_id");
+    if (!id || !isWriteId(*id)) {
+      return std::nullopt;
+    }
+    write.writeId = *id;
+  }
+  return write;
 }
 
 void putCoins(GameStore& store, const FormFields& fields, std::int64_t accountId,
               httplib::Response& response) {
-  const auto coins = fields.integer("coins", 0, AccountStore::kMaxCoins);
+  const auto write = balanceWrite(fields);
   answerOutcome(response,
-                coins ? store.accounts().setCoins(accountId, *coins) : Refusal::InvalidField);
+                write ? store.accounts().writeCoins(accountId, *write) : Refusal::InvalidField);
 }
 
 }  // namespace

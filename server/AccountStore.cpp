@@ -23,7 +23,7 @@ constexpr std::string_view kSelectAccount =
     "SELECT a.id, a.device_id, a.user_id, a.coins, a.redeem, a.banned, a.last_hourly_reward, "
     "a.created_at, a.updated_at, "
     "EXISTS (SELECT 1 FROM gifts g WHERE g.sender_account_id = a.id), "
-    "EXISTS (SELECT 1 FROM reviews r WHERE r.account_id = a.id) "
+    "EXISTS (SELECT 1 FROM reviews r WHERE r.account_id = a.id), a.coins_rev, a.last_write_id "
     "FROM accounts a WHERE ";
 
 std::optional<AccountView> readAccount(SqliteStatement& statement) {
@@ -44,6 +44,8 @@ std::optional<AccountView> readAccount(SqliteStatement& statement) {
   account.updatedAt = fromUnixSeconds(statement.integer(8));
   account.giftUsed = statement.integer(9) != 0;
   account.reviewed = statement.integer(10) != 0;
+  account.coinsRevision = statement.integer(11);
+  account.lastWriteId = statement.text(12);
   return account;
 }
 
@@ -67,19 +69,36 @@ std::optional<AccountView> AccountStore::findByDevice(std::string_view deviceId)
   return readAccount(statement);
 }
 
-Refusal AccountStore::setCoins(std::int64_t accountId, std::int64_t coins) {
-  if (coins < 0 || coins > kMaxCoins) {
+Refusal AccountStore::writeCoins(std::int64_t accountId, const BalanceWrite& write) {
+  if (write.coins < 0 || write.coins > kMaxCoins) {
     return Refusal::BalanceOutOfRange;
   }
   auto connection = pool_.lease();
   SqliteTransaction transaction(connection);
-  if (const Refusal refusal = changeRefusal(*connection, accountId); refusal != Refusal::None) {
-    return refusal;
+  auto account =
+      connection->prepare("SELECT banned, coins_rev, last_write_id FROM accounts WHERE id = ?1");
+  account.bind(1, accountId);
+  if (!account.step()) {
+    return Refusal::NotAuthorised;
   }
-  connection->prepare("UPDATE accounts SET coins = ?2, updated_at = ?3 WHERE id = ?1")
+  // A replay changes nothing, so it is answered as the write it repeats was.
+  if (!write.writeId.empty() && account.text(2) == write.writeId) {
+    return Refusal::None;
+  }
+  if (account.integer(0) != 0) {
+    return Refusal::Banned;
+  }
+  if (write.basedOnRevision && *write.basedOnRevision != account.integer(1)) {
+    return Refusal::BalanceChanged;
+  }
+  connection
+      ->prepare(
+          "UPDATE accounts SET coins = ?2, coins_rev = coins_rev + 1, last_write_id = ?3, "
+          "updated_at = ?4 WHERE id = ?1")
       .bind(1, accountId)
-      .bind(2, coins)
-      .bind(3, now())
+      .bind(2, write.coins)
+      .bind(3, write.writeId)
+      .bind(4, now())
       .run();
   transaction.commit();
   return Refusal::None;

@@ -1,7 +1,8 @@
 // The accounts' balances and one-time flags, each change in one transaction.
 //
 // The game owns the arithmetic of its rewards and writes whole balances; the store keeps them in
-// range, and keeps to itself what the game must not decide: that the friend gift and the review are
+// range, refuses a write computed from a balance that has changed since (every change of the coins
+// bumps the account's revision), and keeps to itself what the game must not decide: that the friend gift and the review are
 // used once, and that hourly claims are an hour apart by the server's clock. A banned account can
 // still read its state (that is how the game learns of the ban) but changes nothing.
 #pragma once
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "server/AccountView.h"
@@ -17,6 +19,15 @@
 #include "server/Refusal.h"
 
 namespace pillowick::server {
+
+// A balance write as the game sends it. `basedOnRevision` is the revision of the balance the game
+// computed the new one from; `writeId` names this write, so that a write that arrives twice is
+// applied once. Both are optional: a game that sends neither overwrites the balance as it is.
+struct BalanceWrite {
+  std::int64_t coins = 0;
+  std::optional<std::int64_t> basedOnRevision;
+  std::string writeId;
+};
 
 struct HourlyClaim {
   Refusal refusal = Refusal::None;
@@ -35,7 +46,10 @@ class AccountStore {
   [[nodiscard]] std::optional<AccountView> find(std::int64_t accountId);
   [[nodiscard]] std::optional<AccountView> findByDevice(std::string_view deviceId);
 
-  [[nodiscard]] Refusal setCoins(std::int64_t accountId, std::int64_t coins);
+  // In one transaction: a write whose id is the last applied one is a replay, accepted and not
+  // applied again; a write based on another revision than the account's is refused
+  // (Refusal::BalanceChanged); else the balance is set, the revision bumped and the id kept.
+  [[nodiscard]] Refusal writeCoins(std::int64_t accountId, const BalanceWrite& write);
   [[nodiscard]] HourlyClaim claimHourlyReward(std::int64_t accountId);
   // `coins` is what the game says it pays for the review; kept for the operator's records.
   [[nodiscard]] Refusal recordReview(std::int64_t accountId, std::int64_t coins);

@@ -13,6 +13,10 @@ struct AccountView {
   std::string deviceId;
   std::string userId;
   std::int64_t coins = 0;
+  // Bumped by every change of `coins`, whatever its cause.
+  std::int64_t coinsRevision = 0;
+  // The write id of the last balance write applied, "" when none carried one.
+  std::string lastWriteId;
   // Payout state as the game stores it: 1 pending, -1 the last request was refused, 0 none.
   std::int64_t redeem = 0;
   bool banned = false;

@@ -74,6 +74,8 @@ int AdminConsole::showAccount(const std::string& deviceId) {
   object.text("device_id", account->deviceId)
       .text("user_id", account->userId)
       .integer("coins", account->coins)
+      .integer("coins_rev", account->coinsRevision)
+      .text("write_id", account->lastWriteId)
       .integer("redeem", account->redeem)
       .text("reffer_code", account->giftUsed ? "1" : "0")
       .text("is_ban", account->banned ? "1" : "0")

@@ -10,6 +10,8 @@ namespace pillowick::server {
 
 FormFields::FormFields(const httplib::Request& request) : request_(request) {}
 
+bool FormFields::has(const std::string& name) const { return request_.has_param(name); }
+
 std::optional<std::string> FormFields::text(const std::string& name, std::size_t maxLength) const {
   if (!request_.has_param(name)) {
     return std::nullopt;

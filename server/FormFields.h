@@ -22,6 +22,7 @@ class FormFields {
 
   explicit FormFields(const httplib::Request& request);
 
+  [[nodiscard]] bool has(const std::string& name) const;
   // Present, at most `maxLength` bytes, no control characters; may be empty.
   [[nodiscard]] std::optional<std::string> text(const std::string& name,
                                                 std::size_t maxLength = kMaxTextLength) const;

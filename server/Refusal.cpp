@@ -10,6 +10,7 @@ std::string_view describe(Refusal refusal) {
     case Refusal::Banned: return "the account is banned";
     case Refusal::BalanceTooLow: return "the balance does not cover the amount";
     case Refusal::BalanceOutOfRange: return "the balance is out of range";
+    case Refusal::BalanceChanged: return "balance changed";
     case Refusal::PayoutPending: return "a payout request is already pending";
     case Refusal::PayoutsClosed: return "payouts are closed";
     case Refusal::UnknownFriend: return "no player has this id";

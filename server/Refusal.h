@@ -14,6 +14,8 @@ enum class Refusal {
   Banned,
   BalanceTooLow,
   BalanceOutOfRange,
+  // A balance write computed from a revision of the balance that is no longer the account's.
+  BalanceChanged,
   PayoutPending,
   PayoutsClosed,
   UnknownFriend,

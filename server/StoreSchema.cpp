@@ -9,7 +9,7 @@ namespace pillowick::server {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kCreateTables = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -69,6 +69,18 @@ CREATE TABLE IF NOT EXISTS settings (
 );
 )sql";
 
+// Version 2: the balance revision and the last applied write of each account. Every change of the
+// coins bumps the revision: the balance write bumps it itself (also when it writes the same
+// balance); the trigger bumps it for every other statement that changes the coins, so no cause of a
+// change (a gift, a payout decision, an operator command) can forget it.
+constexpr const char* kBalanceRevision = R"sql(
+ALTER TABLE accounts ADD COLUMN coins_rev INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN last_write_id TEXT NOT NULL DEFAULT '';
+CREATE TRIGGER IF NOT EXISTS accounts_coins_rev AFTER UPDATE OF coins ON accounts
+  FOR EACH ROW WHEN NEW.coins IS NOT OLD.coins AND NEW.coins_rev IS OLD.coins_rev
+  BEGIN UPDATE accounts SET coins_rev = coins_rev + 1 WHERE id = NEW.id; END;
+)sql";
+
 int schemaVersion(SqliteConnection& connection) {
   auto statement = connection.prepare("PRAGMA user_version");
   return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
@@ -90,6 +102,9 @@ void StoreSchema::apply(SqliteConnection& connection) {
                      std::to_string(version) + "); use that version");
   }
   connection.execute(kCreateTables);
+  if (version < 2) {
+    connection.execute(kBalanceRevision);
+  }
   connection.execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   transaction.commit();
 }
