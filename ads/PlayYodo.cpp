@@ -203,12 +203,13 @@ void PlayYodo::OnRewardedAdClosedEvent() { runtime().log().info("Rewarded ad clo
 
 void PlayYodo::OnAdReceivedRewardEvent()
 {
+    // The type is set before the claim, which takes it along for its report.
+    if (manager)
+        ad_type = manager->WHICH_GAME + Cons::AD_TYPE_VID;
     if (manager)
         manager->claimRewardDoubleGeneral();
     if (myMusic)
         myMusic->coinSpilClicked();
-    if (manager)
-        ad_type = manager->WHICH_GAME + Cons::AD_TYPE_VID;
 }
 
 void PlayYodo::OnRewardedAdErorEvent(const platform::AdError& adError)
@@ -216,14 +217,20 @@ void PlayYodo::OnRewardedAdErorEvent(const platform::AdError& adError)
     runtime().log().warning("Rewarded ad error: " + adError.message);
 }
 
-engine::Routine PlayYodo::putAd(std::int32_t claimed_gold)
+// A game that always reports its interstitial (the knife hit) does so whatever ad came last.
+std::int32_t PlayYodo::adTypeForClaim()
 {
     const core::GameInfo* game = core::gameInfo(whichGame());
     if (game && game->adReport == core::AdReport::AlwaysInterstitial)
-        ad_type = Cons::AD_TYPE_INTER + whichGame();
+        return Cons::AD_TYPE_INTER + whichGame();
+    return ad_type;
+}
+
+engine::Routine PlayYodo::putAd(std::int32_t claimed_gold, std::int32_t adType)
+{
     std::string userId = Pref::PREF_USER_ID.read(runtime().prefs());
     // The answer is not read and a failure changes nothing.
-    (void)co_await engine::request(core::ServerClient::of(runtime()).putAdAdv(userId, ad_type, claimed_gold));
+    (void)co_await engine::request(core::ServerClient::of(runtime()).putAdAdv(userId, adType, claimed_gold));
 }
 
 } // namespace ads

@@ -52,7 +52,8 @@ public:
     void OnAdReceivedRewardEvent();
     void OnRewardedAdErorEvent(const platform::AdError& adError);
 
-    [[nodiscard]] engine::Routine putAd(std::int32_t claimed_gold) override;
+    [[nodiscard]] std::int32_t adTypeForClaim() override;
+    [[nodiscard]] engine::Routine putAd(std::int32_t claimed_gold, std::int32_t adType) override;
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;

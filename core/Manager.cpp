@@ -17,6 +17,7 @@
 #include "engine/Runtime.h"
 #include "platform/Device.h"
 #include "platform/FloatText.h"
+#include "platform/JsonAnswer.h"
 #include "platform/Prefs.h"
 
 #include <algorithm>
@@ -27,6 +28,10 @@ namespace core {
 namespace {
 
 constexpr float kCountUpSeconds = 0.5f;
+// The server's message when a write was computed from a balance that has changed since.
+constexpr std::string_view kBalanceChanged = "balance changed";
+// Writes of one sync that may find the balance changed before the sync leaves its coins to the next.
+constexpr int kMaxWriteAttempts = 5;
 const engine::Color kRequestPendingColor{0.5686275f, 0.8000001f, 0.2627451f, 1.0f};
 
 // Finishes a sync's turn on every way out of the code that holds it, unless it was handed on.
@@ -266,13 +271,15 @@ engine::Routine Manager::UpdateRewardAmount()
 
 engine::Routine Manager::GetCoinsThenPut(bool isPutCoins, bool isSpinCost, std::int32_t spinCost)
 {
-    SyncRequest request {isPutCoins, isSpinCost, spinCost, 0};
+    SyncRequest request {isPutCoins, isSpinCost, spinCost};
     if (isPutCoins && !isSpinCost) {
-        // The claim is kept until the server confirms it, and reported with its own amount even when
-        // the sync has to wait behind another one.
+        // The claim is kept until the server confirms it, and reported with its own amount and ad type
+        // even when the sync has to wait behind another one.
         // The balance that includes the claim is stored at once as well: the count-up stores it only
         // when it ends, and a scene left (or an app quit) before then would show the claim taken back.
         request.claim = claimedGold;
+        if (auto* ads = runtime().find<AdController>())
+            request.adType = ads->adTypeForClaim();
         Pref::PREF_COINS.write(runtime().prefs(), totalGold);
         PendingCredit(runtime().prefs()).add(claimedGold);
     }
@@ -333,11 +340,27 @@ engine::Routine Manager::syncRound(SyncRequest request, BalanceSyncLane::Turn tu
     Pref::PREF_IS_BANNED.write(prefs, answer.text("is_ban") == "1" ? Cons::BANNED_TRUE : Cons::BANNED_FALSE);
     initBannedPanel();
 
+    // A server that keeps no revisions sends no "coins_rev"; its writes then carry none either.
+    FetchedBalance fetched {*coins, std::nullopt, answer.text("write_id")};
+    if (std::string revision = answer.text("coins_rev"); !revision.empty()) {
+        fetched.revision = platform::parseCount(revision);
+        if (!fetched.revision) {
+            isConnection = false;
+            log.warning("Balance fetch: F4 bad answer: \"coins_rev\" is not a revision");
+            co_return;
+        }
+    }
     PendingCredit pending(prefs);
-    pending.settleWithServerBalance(*coins);
-    std::int32_t undelivered = pending.coins();
-    auto write = [&](std::int32_t balance) {
-        BalanceSyncLane::of(runtime()).startRoutine(PutCoins(balance, std::move(guard.turn)));
+    pending.settle(fetched);
+    std::int64_t undelivered = pending.coins();
+    WriteBasis basis {fetched.revision, request};
+    auto write = [&](std::int64_t balance) {
+        if (balance > PendingCredit::kMaxCoins) {
+            log.warning("The balance stops at " + std::to_string(PendingCredit::kMaxCoins) + " coins; "
+                + std::to_string(balance - PendingCredit::kMaxCoins) + " coins over it are not paid");
+            balance = PendingCredit::kMaxCoins;
+        }
+        BalanceSyncLane::of(runtime()).startRoutine(PutCoins(static_cast<std::int32_t>(balance), basis, std::move(guard.turn)));
     };
     if (!request.isPutCoins) {
         if (undelivered == 0) {
@@ -352,30 +375,36 @@ engine::Routine Manager::syncRound(SyncRequest request, BalanceSyncLane::Turn tu
         write(*coins - request.spinCost + undelivered);
     } else {
         write(*coins + undelivered);
-        if (auto* ads = runtime().find<AdController>())
-            startRoutine(ads->putAd(request.claim));
+        auto* ads = runtime().find<AdController>();
+        if (ads && request.attempt == 0)
+            startRoutine(ads->putAd(request.claim, request.adType));
     }
     isConnection = true;
 }
 
-engine::Routine Manager::PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn turn)
+engine::Routine Manager::PutCoins(std::int32_t all_coins, WriteBasis basis, BalanceSyncLane::Turn turn)
 {
     // This routine may run on the lane and outlive the Manager: after the wait it reaches the Manager
     // only through `self`.
     engine::Runtime& engineRuntime = runtime();
     engine::Ref<Manager> self = this;
-    PendingCredit(engineRuntime.prefs()).writeStarted(all_coins);
-    platform::HttpResponse response = co_await engine::request(ServerClient::of(engineRuntime).putCoins(all_coins));
+    std::string writeId = PendingCredit(engineRuntime.prefs()).writeStarted(all_coins, basis.revision);
+    std::optional<ServerClient::WriteBasis> named;
+    if (basis.revision)
+        named = ServerClient::WriteBasis {*basis.revision, writeId};
+    platform::HttpResponse response = co_await engine::request(ServerClient::of(engineRuntime).putCoins(all_coins, named));
     TurnGuard guard {std::move(turn)};
     ServerAnswer answer = ServerAnswer::fromJson(response);
     Manager* manager = self.get();
     platform::Prefs& prefs = engineRuntime.prefs();
+    engine::Log& log = engineRuntime.log();
     PendingCredit pending(prefs);
     if (answer.accepted()) {
-        pending.writeConfirmed();
+        pending.writeConfirmed(writeId);
         // Claims made while the write was on its way are still pending: they stay in the balance
         // instead of vanishing until their own sync writes them.
-        std::int32_t balance = all_coins + pending.coins();
+        std::int32_t balance = static_cast<std::int32_t>(std::min<std::int64_t>(
+            static_cast<std::int64_t>(all_coins) + pending.coins(), PendingCredit::kMaxCoins));
         Pref::PREF_COINS.write(prefs, balance);
         if (manager) {
             manager->totalGold = balance;
@@ -388,17 +417,31 @@ engine::Routine Manager::PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn 
     }
     if (manager)
         manager->isConnection = false;
+    if (answer.failure() == FailureKind::Refusal && basis.revision && answer.text("message") == kBalanceChanged) {
+        // Nothing of this write landed: the same pending coins go out again on a fresh fetch.
+        pending.writeNotApplied(writeId);
+        SyncRequest again = basis.request;
+        ++again.attempt;
+        if (manager && again.attempt < kMaxWriteAttempts) {
+            manager->startRoutine(manager->syncRound(again, std::move(guard.turn)));
+            co_return;
+        }
+        log.info("Balance write: the balance kept changing on the server; the pending coins go with the next sync");
+        co_return;
+    }
     if (answer.failure() == FailureKind::Refusal) {
-        pending.writeRefused();
+        std::int32_t dropped = pending.writeRefused(writeId);
+        log.warning("Balance write refused (" + answer.describe() + "): " + std::to_string(dropped)
+            + " coins it carried are dropped; the balance shows the server's at the next fetch");
         if (manager)
             manager->updataText();
         co_return;
     }
     // F1, F2, F4: the write may or may not have landed; the next fetch settles it.
     if (answer.failure() == FailureKind::BadAnswer)
-        engineRuntime.log().warning("Balance write: " + answer.describe());
+        log.warning("Balance write: " + answer.describe());
     else
-        engineRuntime.log().info("Balance write failed: " + answer.describe());
+        log.info("Balance write failed: " + answer.describe());
 }
 
 // ---- Texts and panels ----

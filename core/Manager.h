@@ -7,6 +7,9 @@
 // The server's balance is authoritative; totalGold and "totalGold" are its cache. All balance syncs of
 // the game run one at a time, in the order they were asked for (BalanceSyncLane), and coins the server
 // has not yet confirmed are kept in the settings store until a sync delivers them (PendingCredit).
+// A write names the revision of the balance it was computed from and an id of its own, so the server
+// refuses it when the balance changed meanwhile (a gift, a payout): the sync then fetches and writes
+// again. Any other refusal is final: the coins it carried are dropped. Coins never pass 2147483647.
 //
 // How other parts credit or charge (none of them writes the balance fields itself):
 //   - a game's claim entry calls takeClaim(coins) (totalGold and claimedGold) and startCountUp(); the
@@ -30,6 +33,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -86,8 +90,23 @@ public:
     // A balance sync: fetch the server balance, then apply it (isPutCoins false) or write back the
     // server balance minus spinCost (isSpinCost) or plus the claim. Waits for earlier syncs.
     [[nodiscard]] engine::Routine GetCoinsThenPut(bool isPutCoins, bool isSpinCost, std::int32_t spinCost);
+    // What a sync was asked for; a claim's coins and ad type are taken when it is asked for.
+    struct SyncRequest {
+        bool isPutCoins = false;
+        bool isSpinCost = false;
+        std::int32_t spinCost = 0;
+        std::int32_t claim = 0;  // claimedGold when the sync was asked for
+        std::int32_t adType = 0; // the ad type of that claim
+        int attempt = 0;         // how many writes of this sync the server found out of date
+    };
+    // What a write was computed from: the fetch's revision (none from a server that keeps none) and
+    // the sync it belongs to.
+    struct WriteBasis {
+        std::optional<std::int64_t> revision;
+        SyncRequest request;
+    };
     // Writes a balance; started by a sync, with the sync's turn, on the lane so it outlives the scene.
-    [[nodiscard]] engine::Routine PutCoins(std::int32_t all_coins, BalanceSyncLane::Turn turn = {});
+    [[nodiscard]] engine::Routine PutCoins(std::int32_t all_coins, WriteBasis basis, BalanceSyncLane::Turn turn);
     // The one-time registration of the device.
     [[nodiscard]] engine::Routine putOfflineLogin();
 
@@ -131,12 +150,6 @@ public:
     void start() override;
 
 private:
-    struct SyncRequest {
-        bool isPutCoins = false;
-        bool isSpinCost = false;
-        std::int32_t spinCost = 0;
-        std::int32_t claim = 0; // claimedGold when the sync was asked for
-    };
     [[nodiscard]] engine::Routine syncRound(SyncRequest request, BalanceSyncLane::Turn turn);
     void claimDispatch(bool doubled);
     void findSceneParts();

@@ -86,8 +86,11 @@ struct Pref {
     static constexpr IntPref IS_NOTI{"is_noti", 0};       // 1 once the notification channel is registered
     static constexpr IntPref TIMES_OP_SURV{"times_op_surv", 0}; // times the survey opener was shown
 
-    // The credit of coins won while the server could not be reached (see PendingCredit).
+    // The credit of coins won that the server has not confirmed yet, and the balance writes whose
+    // outcome is not known yet (see PendingCredit).
     static constexpr IntPref PENDING_GOLD{"pending_gold", 0};
+    static constexpr StringPref PENDING_WRITES{"pending_writes", ""};
+    // The single unconfirmed write as stores written before writes had ids keep it; read once.
     static constexpr StringPref PENDING_PUT{"pending_put", ""};
     static constexpr IntPref PENDING_PUT_GOLD{"pending_put_gold", 0};
 };

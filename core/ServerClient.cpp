@@ -76,9 +76,14 @@ platform::HttpRequest ServerClient::getCoins() const
     return post(Server::getCoins, withIdentity(identity(), {{"device_type", "and"}}));
 }
 
-platform::HttpRequest ServerClient::putCoins(std::int32_t coins) const
+platform::HttpRequest ServerClient::putCoins(std::int32_t coins, const std::optional<WriteBasis>& basis) const
 {
-    return post(Server::putCoins, withIdentity(identity(), {{"coins", std::to_string(coins)}}));
+    platform::FormFields fields {{"coins", std::to_string(coins)}};
+    if (basis) {
+        fields.emplace_back("coins_rev", std::to_string(basis->revision));
+        fields.emplace_back("write_id", basis->writeId);
+    }
+    return post(Server::putCoins, withIdentity(identity(), std::move(fields)));
 }
 
 platform::HttpRequest ServerClient::putRedeemRequest(std::string_view paypalEmail, std::string_view exchangeRate, float coins,

@@ -15,6 +15,7 @@
 #include "platform/HttpClient.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,7 +46,13 @@ public:
     // One builder per endpoint, fields in the protocol's order.
     [[nodiscard]] platform::HttpRequest createDevice() const;
     [[nodiscard]] platform::HttpRequest getCoins() const; // + device_type "and"
-    [[nodiscard]] platform::HttpRequest putCoins(std::int32_t coins) const;
+    // A write computed from a fetch that reported a revision names that revision and the write's own
+    // id ("coins_rev", "write_id"); one computed from a fetch without a revision carries neither.
+    struct WriteBasis {
+        std::int64_t revision = 0;
+        std::string writeId;
+    };
+    [[nodiscard]] platform::HttpRequest putCoins(std::int32_t coins, const std::optional<WriteBasis>& basis = std::nullopt) const;
     [[nodiscard]] platform::HttpRequest putRedeemRequest(std::string_view paypalEmail, std::string_view exchangeRate,
                                                          float coins, std::int32_t paymentMethod, float cash) const;
     [[nodiscard]] platform::HttpRequest putGiftFriend(std::string_view friendId) const;

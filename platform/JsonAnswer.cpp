@@ -70,6 +70,22 @@ std::string JsonAnswer::text(std::string_view key) const
 
 bool JsonAnswer::has(std::string_view key) const { return values_.contains(std::string(key)); }
 
+namespace {
+// The value of at most `maxDigits` decimal digits and nothing else.
+std::optional<std::int64_t> digitsValue(std::string_view digits, std::size_t maxDigits)
+{
+    if (digits.empty() || digits.size() > maxDigits)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char const c : digits) {
+        if (!isDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+}
+
 std::optional<int> parseInt(std::string_view text)
 {
     text = trimmed(text);
@@ -78,19 +94,16 @@ std::optional<int> parseInt(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty() || text.size() > 11)
+    std::optional<std::int64_t> magnitude = digitsValue(text, 11);
+    if (!magnitude)
         return std::nullopt;
-    std::int64_t magnitude = 0;
-    for (char const c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-    }
-    std::int64_t const value = negative ? -magnitude : magnitude;
+    std::int64_t const value = negative ? -*magnitude : *magnitude;
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(value);
 }
+
+std::optional<std::int64_t> parseCount(std::string_view text) { return digitsValue(trimmed(text), 18); }
 
 std::optional<float> parseFloat(std::string_view text)
 {

@@ -170,6 +170,22 @@ TEST_F(AdsFixture, EarnedRewardedAdDoublesTheClaimAndReports20PlusTheGame)
     EXPECT_EQ(reportedAdType(1), 21);
 }
 
+TEST_F(AdsFixture, ASlowDoubledClaimIsReportedWithItsOwnAdTypeAfterANewInterstitialTurn)
+{
+    enter("Wheel");
+    h.http.holdAnswers(true); // the doubled claim's fetch is slow
+    playYodo().playVideo();
+    ASSERT_TRUE(h.ads.finishShown(true));
+    pressPlay(); // the next turn behind an interstitial, before the claim's fetch is answered
+    ASSERT_TRUE(h.ads.finishShown());
+    ASSERT_EQ(playYodo().ad_type, 11);
+    h.http.holdAnswers(false);
+    h.http.releaseAll();
+    h.frames(3);
+    EXPECT_EQ(h.intField("putAdAdv.php", "coins"), 80);
+    EXPECT_EQ(reportedAdType(), 21);
+}
+
 TEST_F(AdsFixture, RewardedAdThatIsMissingClosedOrFailedDoublesNothing)
 {
     enter("Wheel");

@@ -1,6 +1,7 @@
-// Random sequences of claims, scene changes and restarts against a server that fails at random
-// (fixed seeds): whatever went wrong on the way, once the network is good again the server holds
-// exactly the start balance plus every coin claimed, and the device shows that balance all along.
+// Random sequences of claims, scene changes and restarts against a server that keeps no revisions and
+// fails at random (fixed seeds): whatever went wrong on the way, once the network is good again the
+// server holds exactly the start balance plus every coin claimed, less what a refusal dropped (a
+// refusal is final), and the device shows that balance.
 
 #include "SpineHarness.h"
 
@@ -82,6 +83,20 @@ struct FaultyServer {
     }
 };
 
+// The coins the game's log says a refused write dropped.
+int droppedCoins(const Harness& h)
+{
+    int dropped = 0;
+    for (const auto& line : h.log.lines()) {
+        auto at = line.text.find(" coins it carried are dropped");
+        if (at == std::string::npos)
+            continue;
+        auto start = line.text.rfind(' ', at - 1);
+        dropped += std::stoi(line.text.substr(start + 1, at - start - 1));
+    }
+    return dropped;
+}
+
 // A fresh run of the app on the settings the previous run saved.
 std::unique_ptr<Harness> restart(const Harness* previous)
 {
@@ -116,6 +131,7 @@ TEST_P(BalanceChaos, ServerEndsWithStartPlusEveryClaimExactly)
     std::unique_ptr<Harness> h = restart(nullptr);
     h->load("Wheel");
     int claimed = 0;
+    int droppedByEarlierRuns = 0;
     std::uniform_int_distribution<int> pick(0, 99);
     for (int step = 0; step < 150; ++step) {
         int r = pick(server.random);
@@ -128,6 +144,7 @@ TEST_P(BalanceChaos, ServerEndsWithStartPlusEveryClaimExactly)
         } else if (r < 43) {
             h->load(pick(server.random) < 50 ? "Wheel" : "Slots");
         } else if (r < 46) {
+            droppedByEarlierRuns += droppedCoins(*h);
             h = restart(h.get());
             h->load("Slots");
         } else if (r < 60) {
@@ -136,8 +153,11 @@ TEST_P(BalanceChaos, ServerEndsWithStartPlusEveryClaimExactly)
             server.serve(h->http);
             h->frames(1);
         }
-        // On the device, a claim never disappears from the balance, not even for a moment.
-        ASSERT_EQ(h->manager().totalGold, 1000 + claimed) << "after step " << step;
+        // On the device, a claim never disappears from the balance, not even for a moment, unless
+        // the server refused it; the dropped coins leave the label at the next fetch.
+        int dropped = droppedByEarlierRuns + droppedCoins(*h);
+        ASSERT_LE(h->manager().totalGold, 1000 + claimed) << "after step " << step;
+        ASSERT_GE(h->manager().totalGold, 1000 + claimed - dropped) << "after step " << step;
     }
 
     server.faults = false;
@@ -147,7 +167,7 @@ TEST_P(BalanceChaos, ServerEndsWithStartPlusEveryClaimExactly)
         h->frames(1);
     }
     EXPECT_GT(claimed, 0);
-    EXPECT_EQ(server.balance, 1000 + claimed);
+    EXPECT_EQ(server.balance, 1000 + claimed - droppedByEarlierRuns - droppedCoins(*h));
     EXPECT_EQ(h->prefs.getInt("pending_gold", -1), 0);
     EXPECT_EQ(h->manager().totalGold, server.balance);
     EXPECT_EQ(h->text("Overlay/Top/Gold"), std::to_string(server.balance));

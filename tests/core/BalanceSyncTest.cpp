@@ -96,13 +96,13 @@ TEST_F(SyncFixture, LostAnswerOfAWriteThatLandedIsNotDeliveredAgain)
     h.frames(6, server);
     EXPECT_EQ(server.balance, 1040);
     EXPECT_EQ(pendingGold(), 40);
-    EXPECT_EQ(h.prefs.getString("pending_put", ""), "1040");
+    EXPECT_FALSE(h.prefs.getString("pending_writes", "").empty());
 
     h.load("Wheel");
     h.frames(6, server);
     EXPECT_EQ(server.balance, 1040);
     EXPECT_EQ(pendingGold(), 0);
-    EXPECT_EQ(h.prefs.getString("pending_put", "?"), "");
+    EXPECT_EQ(h.prefs.getString("pending_writes", "?"), "");
     EXPECT_EQ(h.http.countTo("putCoins.php"), 1u);
     h.frames(40, server);
     EXPECT_EQ(h.manager().totalGold, 1040);
@@ -156,20 +156,27 @@ TEST_F(SyncFixture, SceneChangeWhileTheClaimWriteIsInFlight)
     EXPECT_EQ(h.manager().totalGold, 1040);
 }
 
-TEST_F(SyncFixture, RefusedWriteKeepsTheCoinsForTheNextSync)
+TEST_F(SyncFixture, ARefusedWriteIsFinalAndTheLabelShowsTheServerBalanceAtTheNextFetch)
 {
     h.http.holdAnswers(false);
     h.http.answer("getCoins.php", spine_test::coinsAnswer(1000));
-    h.http.answer("putCoins.php", platform::FakeHttpClient::json(R"({"error":"true"})"));
+    h.http.answer("putCoins.php", platform::FakeHttpClient::json(R"({"error":"true","message":"the account is banned"})"));
     h.http.answerAlways("putAdAdv.php", spine_test::accepted());
     h.manager().claimRewardGeneral();
     h.frames(3);
-    EXPECT_EQ(pendingGold(), 40);
+    EXPECT_EQ(pendingGold(), 0);
+    EXPECT_EQ(h.prefs.getString("pending_writes", "?"), "");
     EXPECT_FALSE(h.manager().isConnection);
+    bool logged = false;
+    for (const auto& line : h.log.lines())
+        logged = logged || line.text.find("40 coins it carried are dropped") != std::string::npos;
+    EXPECT_TRUE(logged);
     h.http.holdAnswers(true);
     h.manager().startSync(false, false, 0);
-    h.frames(6, server);
-    EXPECT_EQ(server.balance, 1040);
+    h.frames(40, server);
+    EXPECT_EQ(server.balance, 1000);
+    EXPECT_EQ(h.manager().totalGold, 1000);
+    EXPECT_EQ(h.text("Overlay/Top/Gold"), "1000");
 }
 
 } // namespace
