@@ -8,9 +8,10 @@
 #include "games/claw/ClawAssets.h"
 #include "games/dropcoin/DropCoinAssets.h"
 #include "games/knife/KnifeAssets.h"
+#include "games/scratch/ScratchAssets.h"
 #include "games/slots/SlotAssets.h"
-#include "games/wheel/WheelAssets.h"
 #include "games/treasure/TreasureAssets.h"
+#include "games/wheel/WheelAssets.h"
 #include "shell/ShellComponents.h"
 
 namespace app {
@@ -24,6 +25,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
     TreasureHunt::registerAssets(sprites, audio);
     ClawMachine::registerAssets(sprites, audio);
     HitReward::registerAssets(sprites, audio);
+    LuckyScratch::registerAssets(sprites, audio);
 }
 
 } // namespace app

@@ -9,6 +9,7 @@
 #include "games/claw/ClawComponents.h"
 #include "games/dropcoin/DropCoinComponents.h"
 #include "games/knife/KnifeComponents.h"
+#include "games/scratch/ScratchComponents.h"
 #include "games/slots/SlotComponents.h"
 #include "games/treasure/TreasureComponents.h"
 #include "games/wheel/WheelComponents.h"
@@ -25,6 +26,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
     TreasureHunt::registerComponents(registry);
     ClawMachine::registerComponents(registry);
     HitReward::registerComponents(registry);
+    LuckyScratch::registerComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
 }

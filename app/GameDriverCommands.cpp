@@ -6,12 +6,15 @@
 
 #include "ads/AdsDriverCommand.h"
 #include "engine/Runtime.h"
+#include "games/scratch/ScratchDriverCommand.h"
 
 namespace app {
 
 void registerGameDriverCommands(Driver& driver, engine::Runtime& runtime)
 {
     driver.addCommand("ads", [&runtime](const Driver::Json& command) { return ads::driveAds(runtime, command); });
+    driver.addCommand("scratch",
+        [&runtime](const Driver::Json& command) { return LuckyScratch::driveScratch(runtime, command); });
 }
 
 } // namespace app

@@ -5,9 +5,11 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EraseProgress.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ParticleEffect.h"
+#include "engine/ui/ScratchCard.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ void registerEngineComponents(ComponentRegistry& registry)
     registry.add<Animator>();
     registry.add<ParticleEffect>();
     registry.add<AudioSource>();
+    registry.add<ScratchCard>();
+    registry.add<EraseProgress>();
     registry.add<Rigidbody2D>();
     registry.add<BoxCollider2D>();
     registry.add<CircleCollider2D>();

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <random>
 
 namespace TreasureHunt::art {
 
@@ -74,12 +73,7 @@ Bitmap background()
     Bitmap art = shell::art::background(hex(0x35c46b), hex(0x052417));
     Painter painter(art);
     // Gold dust drifting over the jungle glow.
-    std::minstd_rand dust(11);
-    for (int i = 0; i < 26; ++i) {
-        float x = static_cast<float>(dust() % 720);
-        float y = static_cast<float>(dust() % 1280);
-        sparkle(painter, {x, y}, 6.0f + static_cast<float>(dust() % 8), 0.35f);
-    }
+    shell::art::scatterSparkles(painter, 11, 26, 0.35f);
     return art;
 }
 
@@ -87,10 +81,7 @@ Bitmap board()
 {
     Bitmap art = Painter::canvas(660, 580);
     Painter painter(art);
-    painter.setShadow({0, 14}, Color{0, 0, 0, 0.5f}, 18);
-    painter.fillRoundedRect({8, 8, 644, 560}, 44, kGold);
-    painter.clearShadow();
-    painter.fillRoundedRect({16, 16, 628, 544}, 38, Paint::vertical(16, 560, hex(0xfff0a0), kGoldDark));
+    shell::art::goldFrame(painter, {8, 8, 644, 560}, 44);
     PixelRect deck{28, 28, 604, 520};
     painter.fillRoundedRect(deck, 30, Paint::vertical(deck.y, deck.y + deck.height, hex(0x8a4a1c), hex(0x4a2008)));
     // Planks across the deck, each with a lighter top edge and a little grain.

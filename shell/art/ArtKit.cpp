@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <utility>
 
 namespace shell::art {
@@ -108,6 +109,27 @@ void sparkle(Painter& painter, Vec2 centre, float radius, float alpha)
     painter.fillCircle(centre, radius * 0.9f, Paint::radial(centre, radius * 0.9f, Color{1, 1, 1, 0.5f * alpha},
                                                             Color{1, 1, 1, 0}));
     painter.fillStar(centre, radius, radius * 0.18f, 4, Color{1, 1, 1, alpha});
+}
+
+void scatterSparkles(Painter& painter, unsigned seed, int count, float alpha)
+{
+    std::minstd_rand place(seed);
+    auto width = static_cast<unsigned>(painter.width());
+    auto height = static_cast<unsigned>(painter.height());
+    for (int i = 0; i < count; ++i) {
+        float x = static_cast<float>(place() % width);
+        float y = static_cast<float>(place() % height);
+        sparkle(painter, {x, y}, 5.0f + static_cast<float>(place() % 9), alpha);
+    }
+}
+
+void goldFrame(Painter& painter, PixelRect rect, float radius)
+{
+    painter.setShadow({0, 14}, Color{0, 0, 0, 0.5f}, 18);
+    painter.fillRoundedRect(rect, radius, hex(0xffd45a));
+    painter.clearShadow();
+    PixelRect inner{rect.x + 8, rect.y + 8, rect.width - 16, rect.height - 16};
+    painter.fillRoundedRect(inner, radius - 6, Paint::vertical(inner.y, inner.y + inner.height, hex(0xfff0a0), hex(0xc7800f)));
 }
 
 } // namespace shell::art

@@ -34,4 +34,11 @@ void gem(engine::Painter& painter, engine::Vec2 centre, float size, engine::Colo
 // A white four-point sparkle.
 void sparkle(engine::Painter& painter, engine::Vec2 centre, float radius, float alpha = 1);
 
+// `count` faint sparkles strewn over the whole bitmap, the same ones for the same `seed`.
+void scatterSparkles(engine::Painter& painter, unsigned seed, int count, float alpha);
+
+// The thick gold frame of a board or a ticket, with its drop shadow: an outer band and a bevelled
+// inner band 8 pixels in. What it frames is painted inside, from 18 pixels in.
+void goldFrame(engine::Painter& painter, engine::PixelRect rect, float radius);
+
 } // namespace shell::art

@@ -244,5 +244,42 @@ TEST_F(DriveTurnsTest, ClawPullsClaimedAndDoubledEndOnTheServersBalance)
     EXPECT_EQ(serverBalance(), balance + 2 * doubled) << "the server holds the balance the game shows";
 }
 
+TEST_F(DriveTurnsTest, ScratchCardsClaimedAndDoubledEndOnTheServersBalance)
+{
+    run({{"cmd", "ads"}, {"interstitial_loaded", true}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5);
+    tap("SceneController.click_lucky_scratch");
+    advance(0.5);
+    ASSERT_EQ(sceneName(), "LuckyScratch");
+    syncAndCount();
+    int balance = shownBalance();
+    ASSERT_GE(balance, 0);
+    EXPECT_EQ(game->send({{"cmd", "scratch"}, {"progress", 0.6}})["ok"], false) << "no turn started yet";
+
+    // Cards until one win is claimed and one doubled; the losing ones are claimed for 0.
+    int wins = 0;
+    for (int cardNumber = 0; cardNumber < 30 && wins < 2; ++cardNumber) {
+        tap("myYodo.playInterstitial");
+        advance(0.1);
+        EXPECT_GE(run({{"cmd", "scratch"}, {"progress", 0.6}})["progress"].get<double>(), 0.6);
+        advance(1.0);
+        ASSERT_TRUE(get("ControllerLuckyCard.popupPanel").value("active", false));
+        int shown = std::stoi(get("ControllerLuckyCard.rewardTextPopup").value("text", "-1"));
+        if (shown == 0 || wins == 0) {
+            tap("Manager.claimRewardGeneral");
+            balance += shown;
+        } else {
+            tap("myYodo.playVideo");
+            advance(0.2);
+            balance += 2 * shown;
+        }
+        wins += shown > 0 ? 1 : 0;
+        syncAndCount();
+        EXPECT_EQ(shownBalance(), balance);
+    }
+    EXPECT_EQ(wins, 2);
+    EXPECT_EQ(serverBalance(), balance) << "the server holds the balance the game shows";
+}
+
 } // namespace
 } // namespace games_test

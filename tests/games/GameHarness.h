@@ -40,6 +40,19 @@ public:
         return *found;
     }
     [[nodiscard]] core::Manager& manager() const { return component<core::Manager>(); }
+    // Claims the waiting reward through the Manager, plainly or doubled (as an earned rewarded ad
+    // does), and answers the coins it added to the balance.
+    enum class Claim { Single, Doubled };
+    int claim(Claim kind) const
+    {
+        core::Manager& owner = manager();
+        int before = owner.totalGold;
+        if (kind == Claim::Doubled)
+            owner.claimRewardDoubleGeneral();
+        else
+            owner.claimRewardGeneral();
+        return owner.totalGold - before;
+    }
     // Sets the game's random source to `seed` (the same as --seed would).
     void reseed(std::uint64_t seed) { runtime().random().reseed(seed); }
 

@@ -7,6 +7,7 @@
 #include "core/TurnGame.h"
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScratchCard.h"
 #include "games/dropcoin/ControllerDropCoin.h"
 #include "games/slots/ControllerSlotMachine.h"
 #include "games/treasure/ControllerTreasureHunt.h"
@@ -50,8 +51,8 @@ protected:
         game.frames(1);
     }
     // Plays one turn that wins (the slot turn steered; every wheel turn wins; a treasure key spent on
-    // a box; a coin dropped) up to the popup, stopping while the win effect still shows over it. The turn starts at the
-    // game's start entry.
+    // a box; a coin dropped; a scratch card scratched all over, win or lose) up to the popup, stopping
+    // while the win effect still shows over it. The turn starts at the game's start entry.
     void winUpToThePopup()
     {
         if (auto* slots = SlotMachine::ControllerSlotMachine::ins())
@@ -63,6 +64,10 @@ protected:
         turn->startEntry();
         if (auto* hunt = TreasureHunt::ControllerTreasureHunt::ins())
             hunt->LootboxSelected(0);
+        if (auto* card = game.runtime().scene().findComponent<engine::ScratchCard>()) {
+            for (float y = 200; y > -200; y -= 40)
+                card->scratchBetween({-300, y}, {300, y});
+        }
         for (int frame = 0; frame < 600 && !game.element("Overlay/RewardPopup").activeSelf(); ++frame)
             game.frames(1);
         ASSERT_TRUE(game.element("Overlay/RewardPopup").activeSelf());

@@ -117,10 +117,10 @@ TEST_F(TreasureTest, HeldKeysPlusOpenedBoxesNeverExceedFive)
 TEST_F(TreasureTest, MoneyGoldAndSkullTotalOneHundredThirtyAndDoubleToTwoHundredSixty)
 {
     struct Case {
-        bool doubled;
+        GameHarness::Claim kind;
         int paid;
     };
-    for (Case c : {Case{false, 130}, Case{true, 260}}) {
+    for (Case c : {Case{GameHarness::Claim::Single, 130}, Case{GameHarness::Claim::Doubled, 260}}) {
         addKeys(3);
         tapBox(positionOf(Reward::Money, 2));
         tapBox(positionOf(Reward::Gold, 30));
@@ -136,14 +136,8 @@ TEST_F(TreasureTest, MoneyGoldAndSkullTotalOneHundredThirtyAndDoubleToTwoHundred
         EXPECT_TRUE(game.log.contains("Reward can not be given unless Reward Categorgy selected for this slot... "
                                       "Here reward index: 2"));
 
-        core::Manager& manager = game.manager();
-        int before = manager.totalGold;
-        if (c.doubled)
-            manager.claimRewardDoubleGeneral();
-        else
-            manager.claimRewardGeneral();
-        EXPECT_EQ(manager.totalGold, before + c.paid);
-        EXPECT_EQ(manager.claimedGold, c.paid);
+        EXPECT_EQ(game.claim(c.kind), c.paid);
+        EXPECT_EQ(game.manager().claimedGold, c.paid);
         EXPECT_EQ(hunt->rewardMultiplier, 1);
         EXPECT_FALSE(popupShown());
         game.frames(1);

@@ -5,6 +5,7 @@
 
 #include "core/Pref.h"
 #include "engine/ui/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ParticleEffect.h"
 #include "shell/EffectBurst.h"
 #include "shell/MainSong.h"
@@ -238,7 +239,17 @@ TEST(GameBarTest, CurrentGameIsIgnoredAndAnotherIsStoredAndLoaded)
     EXPECT_EQ(game.runtime().scene().name(), "KnifeHit");
     EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME.key, 1), 4);
 
-    EXPECT_FALSE(game.runtime().input().tap(game.element("GameBar/LuckyScratch"))) << "games still to come are locked";
+    ASSERT_TRUE(game.runtime().input().tap(game.element("GameBar/LuckyScratch")));
+    game.frames(2);
+    EXPECT_EQ(game.runtime().scene().name(), "LuckyScratch");
+    EXPECT_EQ(game.prefs.getInt(core::Pref::PREF_WHICH_GAME.key, 1), 7);
+
+    for (engine::Element* tile : game.element("GameBar").children()) {
+        auto* button = tile->get<engine::Button>();
+        if (button && !button->interactable) {
+            EXPECT_FALSE(game.runtime().input().tap(*tile)) << tile->name() << ": games still to come are locked";
+        }
+    }
     game.component<shell::SceneController>().click_blue_spin_wheel();
     game.frames(2);
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
