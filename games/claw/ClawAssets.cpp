@@ -2,10 +2,11 @@
 
 #include "engine/gfx/SpriteLibrary.h"
 #include "games/claw/ClawArt.h"
+#include "games/claw/ClawSounds.h"
 
 namespace ClawMachine {
 
-void registerAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& /*audio*/)
+void registerAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& audio)
 {
     sprites.define("claw/background", art::background);
     sprites.define("claw/cabinet", art::cabinet);
@@ -21,6 +22,7 @@ void registerAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& /*audi
     sprites.define("claw/deck", art::deck);
     sprites.define("claw/button_left", [] { return art::moveButton(true); });
     sprites.define("claw/button_right", [] { return art::moveButton(false); });
+    sounds::registerClawSounds(audio);
 }
 
 } // namespace ClawMachine

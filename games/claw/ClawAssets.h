@@ -1,7 +1,6 @@
 #pragma once
-// Defines the claw machine's sprites ("claw/...") in the sprite library, by the names its scene data
-// uses. Each is painted on first use. The claw has no sounds of its own: the shared sound player plays
-// its motor and the effects player its win.
+// Defines the claw machine's sprites ("claw/...") and its own clip ("claw/grab") in the libraries, by
+// the names its scene data uses. Each is made on first use.
 
 namespace engine {
 class AudioLibrary;

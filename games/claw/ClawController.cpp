@@ -1,5 +1,7 @@
 #include "games/claw/ClawController.h"
 
+#include "core/Pref.h"
+#include "engine/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -104,6 +106,8 @@ void ClawController::onTriggerEnter(engine::Collider2D& other)
     if (!isPull || isOwnPart(other.element()))
         return;
     isPull = false;
+    if (grabAudio && core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1)
+        grabAudio->play();
     startRoutine(ClawArmsRoutine(false));
 }
 
@@ -147,6 +151,7 @@ void ClawController::fields(engine::FieldVisitor& v)
     v.field("clawArmR", clawArmR);
     v.field("xMinValue", xMinValue);
     v.field("xMaxValue", xMaxValue);
+    v.field("grabAudio", grabAudio);
     // Run-time state, for the driver and the tests to read.
     v.field("startPositionY", startPositionY);
     v.field("moveDirection", moveDirection);

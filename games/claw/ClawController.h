@@ -12,6 +12,7 @@
 #include "engine/Element.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/ui/AudioSource.h"
 
 #include <cstdint>
 #include <string>
@@ -37,6 +38,8 @@ public:
     engine::Ref<engine::Element> clawArmR;
     std::int32_t xMinValue = 0;
     std::int32_t xMaxValue = 0;
+    // The claw's own clunk at its first contact (played while the sound switch is on).
+    engine::Ref<engine::AudioSource> grabAudio;
 
     // Run-time state.
     float startPositionY = 0;

@@ -10,6 +10,7 @@
 #include "games/claw/ControllerClawMachine.h"
 #include "games/claw/Reward.h"
 #include "games/claw/UIProfileController.h"
+#include "shell/myMusic.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -178,6 +179,8 @@ TEST_F(ClawTest, ASecondPullWhileATurnRunsIsIgnoredAndTheArmsEndWhereTheyStarted
     EXPECT_NEAR(leftArm.localRotation(), 0, 1e-3);
     EXPECT_NEAR(rightArm.localRotation(), 0, 1e-3);
     EXPECT_GE(clawPosition().y, arm->startPositionY) << "back at its rest height";
+    EXPECT_EQ(arm->grabAudio->playedClips().size(), 1u) << "one clunk at the one contact";
+    EXPECT_EQ(game.component<shell::myMusic>().clawMachineMove->playedClips().size(), 1u) << "one motor sound";
 }
 
 TEST_F(ClawTest, EachTypePaysItsPriceAndUnpricedTypesWarnAndPayNothing)
