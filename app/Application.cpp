@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 
@@ -102,9 +103,13 @@ std::string Application::start()
     deviceOptions.version = config_.build.versionName;
     parts.device = std::make_unique<platform::DesktopDevice>(std::move(deviceOptions));
 
-    engine::registerEngineComponents(parts.registry);
-    registerAppComponents(parts.registry);
-    registerGameComponents(parts.registry);
+    try {
+        engine::registerEngineComponents(parts.registry);
+        registerAppComponents(parts.registry);
+        registerGameComponents(parts.registry);
+    } catch (const std::logic_error& refused) {
+        return refused.what(); // a class registered twice
+    }
     registerStartArt(parts.sprites);
     registerGameAssets(parts.sprites, parts.audio);
 

@@ -12,7 +12,17 @@
 #include "engine/ui/ScratchCard.h"
 #include "engine/ui/Text.h"
 
+#include <stdexcept>
+
 namespace engine {
+
+void ComponentRegistry::add(std::string_view typeName, Factory factory)
+{
+    auto [it, added] = factories_.try_emplace(std::string(typeName), std::move(factory));
+    if (!added)
+        throw std::logic_error("component class '" + std::string(typeName)
+            + "' is registered twice; each class is registered once, by its own layer");
+}
 
 void registerEngineComponents(ComponentRegistry& registry)
 {

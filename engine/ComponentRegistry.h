@@ -1,6 +1,8 @@
 #pragma once
 // Component classes by the name scene data uses for them. Each layer registers its own classes from
 // one function (registerEngineComponents, registerCoreComponents, ...) that the app calls at start.
+// A name registered twice is refused (std::logic_error): scene data would silently get whichever
+// class came last.
 
 #include "engine/Component.h"
 
@@ -17,8 +19,11 @@ public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
     template<class T>
-    void add() { factories_[std::string(T::kTypeName)] = [] { return std::make_unique<T>(); }; }
-    void add(std::string_view typeName, Factory factory) { factories_[std::string(typeName)] = std::move(factory); }
+    void add()
+    {
+        add(T::kTypeName, [] { return std::make_unique<T>(); });
+    }
+    void add(std::string_view typeName, Factory factory);
 
     [[nodiscard]] std::unique_ptr<Component> create(std::string_view typeName) const
     {

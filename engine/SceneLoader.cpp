@@ -4,6 +4,7 @@
 #include "engine/JsonFieldReader.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 #include <fstream>
@@ -340,6 +341,11 @@ void SceneLoader::setFields(Scene& scene)
                 component.enabled_ = it->get<bool>();
             else
                 runtime_.log().warning(pending.where + ": \"enabled\" must be true or false");
+        }
+        // A binding that cannot run would only show when the player taps it.
+        if (const auto* button = dynamic_cast<const Button*>(&component)) {
+            for (const std::string& problem : bindingProblems(*button, runtime_.registry()))
+                runtime_.log().error(pending.where + ": " + problem);
         }
     }
 }

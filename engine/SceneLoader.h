@@ -4,7 +4,9 @@
 // the scenes and wakes the new one. Elements marked "persistent" move to the runtime's persistent
 // scene, unless one of that name is already there: then the new one is dropped unwoken, which keeps
 // the long-lived components single. A file that cannot be read or parsed fails the load with a message
-// naming it; anything smaller (an unknown class, field or path) is a warning and the load goes on.
+// naming it; anything smaller (an unknown class, field or path) is a warning and the load goes on. A
+// button binding whose class is not registered or does not offer the operation is an error in the log
+// naming the scene, the element and the binding; the load goes on.
 
 #include "engine/Element.h"
 #include "engine/Ref.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Runtime.h"
 
 namespace engine {
@@ -70,6 +71,11 @@ public:
 private:
     std::string_view wanted_;
 };
+
+std::string missingOperation(const Binding& binding)
+{
+    return binding.component + " offers no operation '" + binding.operation + "'";
+}
 }
 
 bool runBinding(Runtime& runtime, const Binding& binding)
@@ -83,12 +89,38 @@ bool runBinding(Runtime& runtime, const Binding& binding)
     OperationFinder finder(binding.operation);
     target->operations(finder);
     if (!finder.found) {
-        runtime.log().warning("binding " + binding.component + "." + binding.operation + ": " + binding.component
-            + " offers no operation '" + binding.operation + "'; declare it in its operations()");
+        runtime.log().warning("binding " + binding.component + "." + binding.operation + ": "
+            + missingOperation(binding) + "; declare it in its operations()");
         return false;
     }
     finder.found(binding.argument);
     return true;
+}
+
+std::vector<std::string> bindingProblems(const Button& button, const ComponentRegistry& registry)
+{
+    std::vector<std::string> problems;
+    auto check = [&](const std::vector<Binding>& bindings, const char* list) {
+        for (const Binding& binding : bindings) {
+            std::string problem;
+            // Operations are declared per class, so a fresh instance, never woken, can be asked.
+            if (std::unique_ptr<Component> probe = registry.create(binding.component); !probe) {
+                problem = "no component class '" + binding.component + "' is registered";
+            } else {
+                OperationFinder finder(binding.operation);
+                probe->operations(finder);
+                if (!finder.found)
+                    problem = missingOperation(binding);
+            }
+            if (!problem.empty())
+                problems.push_back(std::string(list) + " binding " + binding.component + "." + binding.operation + ": "
+                    + problem);
+        }
+    };
+    check(button.onClick, "onClick");
+    check(button.onPress, "onPress");
+    check(button.onRelease, "onRelease");
+    return problems;
 }
 
 } // namespace engine

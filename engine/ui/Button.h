@@ -41,7 +41,15 @@ private:
     bool pressed_ = false;
 };
 
+class ComponentRegistry;
+
 // Runs one binding; false (and a warning in the log) if its component or operation does not exist.
 bool runBinding(Runtime& runtime, const Binding& binding);
+
+// What is wrong with the button's bindings as scene data, one line a binding whose class is not
+// registered or does not offer the operation ("onClick binding Manager.claimRewardGenral: Manager
+// offers no operation 'claimRewardGenral'"); empty when every binding can run. Checked when a scene
+// loads, before any instance of the bound class need exist.
+[[nodiscard]] std::vector<std::string> bindingProblems(const Button& button, const ComponentRegistry& registry);
 
 } // namespace engine
