@@ -4,10 +4,12 @@
 #include "GameHarness.h"
 
 #include "engine/ui/Animator.h"
+#include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "games/treasure/ControllerTreasureHunt.h"
 #include "games/treasure/Lootbox.h"
+#include "shell/myVFX.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -163,6 +165,27 @@ TEST_F(TreasureTest, TheLastKeyStartsTheResultsWithBoxesLeftClosed)
             EXPECT_FALSE(boxOpen(p)) << p;
         }
     }
+}
+
+TEST_F(TreasureTest, SkullAndMoneyPlayTheirEffectsAndOnlyTheResultsPlayTheWinSound)
+{
+    auto& vfx = game.component<shell::myVFX>();
+    auto played = [](const engine::Ref<engine::AudioSource>& source) { return source->playedClips().size(); };
+    std::size_t skulls = played(vfx.audio_skull), money = played(vfx.audio_money), wins = played(vfx.audio_coin_win);
+    addKeys(3);
+    tapBox(positionOf(Reward::Skull, 10));
+    EXPECT_EQ(played(vfx.audio_skull), skulls + 1);
+    EXPECT_TRUE(vfx.vfx_skull->activeSelf());
+    tapBox(positionOf(Reward::Money, 2));
+    EXPECT_EQ(played(vfx.audio_money), money + 1);
+    tapBox(positionOf(Reward::Gold, 30));
+    EXPECT_EQ(played(vfx.audio_skull), skulls + 1);
+    EXPECT_EQ(played(vfx.audio_money), money + 1) << "gold plays no effect";
+    game.seconds(1.9f);
+    EXPECT_EQ(played(vfx.audio_coin_win), wins) << "money found in a box plays no win chime";
+    game.seconds(0.2f);
+    ASSERT_TRUE(popupShown());
+    EXPECT_EQ(played(vfx.audio_coin_win), wins + 1);
 }
 
 TEST_F(TreasureTest, BoxesThatMustNotOpenChangeNothing)
