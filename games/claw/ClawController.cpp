@@ -3,6 +3,7 @@
 #include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "games/claw/ControllerClawMachine.h"
@@ -136,6 +137,12 @@ void ClawController::ActivateInSideCollider(bool isActive)
 void ClawController::ClawPositionReset()
 {
     element().setLocalPosition({0, startPositionY});
+    // A reset places the claw: it must not sweep across the box (and the new heap's first items) on
+    // its way back, as a move by code would.
+    for (engine::Element* part : {&element(), clawArmL.get(), clawArmR.get()}) {
+        if (auto* body = part ? part->get<engine::Rigidbody2D>() : nullptr)
+            body->syncFromElement();
+    }
     ActivateInSideCollider(false);
     ClawControlButtonsSettings(true);
     isClawMoving = false;

@@ -110,6 +110,17 @@ TEST_F(ClawTest, TheHeapIsThrownInAndThePullButtonWaitsTwoAndAHalfSeconds)
     }
 }
 
+TEST_F(ClawTest, TheClawsTriggersAreThickerThanItsMoveBetweenTwoPhysicsSteps)
+{
+    // A physics step comes at most two frames after the last, and the claw moves 15 units a frame.
+    for (const char* path : {"Game/Machine/Claw/Tip", "Game/Machine/FloorStop"}) {
+        auto* trigger = game.element(path).get<engine::BoxCollider2D>();
+        ASSERT_NE(trigger, nullptr) << path;
+        EXPECT_TRUE(trigger->isTrigger) << path;
+        EXPECT_GT(trigger->size.y, 2 * ClawController::kVerticalStep) << path;
+    }
+}
+
 TEST_F(ClawTest, ItemCountsAreDrawnFromMinToMaxMinusOne)
 {
     // Bounds 2 / 5 draw 2, 3 or 4; equal bounds draw the bound; a maximum below the minimum draws
@@ -259,10 +270,11 @@ TEST_F(ClawTest, AnItemInTheCatchAreaCountsOnceAndOnlyWhileTheClawCounts)
 TEST_F(ClawTest, TheClaimClearsTheBoardPutsTheClawBackAndThrowsANewHeap)
 {
     game.seconds(3.0f);
+    // From the right bound, next to the throw-in point where the new heap starts to fall.
     arm->ControlButtons("Right");
-    game.frames(10);
+    game.frames(25);
     arm->ControlButtonPointUp();
-    ASSERT_FLOAT_EQ(clawPosition().x, 130);
+    ASSERT_FLOAT_EQ(clawPosition().x, 260);
     ASSERT_TRUE(pullToTheResult());
     std::vector<engine::Ref<engine::Element>> oldBoard;
     for (Reward* item : items())
@@ -285,6 +297,11 @@ TEST_F(ClawTest, TheClaimClearsTheBoardPutsTheClawBackAndThrowsANewHeap)
     game.seconds(0.2f);
     EXPECT_TRUE(pull->interactable) << "the pull button is back 2.5 s after the claim";
     EXPECT_GE(items().size(), 13u) << "a new heap";
+    for (Reward* item : items()) {
+        engine::Vec2 at = item->element().localPosition();
+        EXPECT_TRUE(at.x > -450 && at.x < 450 && at.y > -420 && at.y < 100)
+            << "an item of the new heap at " << at.x << ", " << at.y;
+    }
 }
 
 TEST_F(ClawTest, AnEmptyCatchShowsAndPaysZeroAndStillSyncs)
