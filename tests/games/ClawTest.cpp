@@ -182,6 +182,9 @@ TEST_F(ClawTest, ASecondPullWhileATurnRunsIsIgnoredAndTheArmsEndWhereTheyStarted
     game.frames(9);
     EXPECT_FLOAT_EQ(leftArm.localRotation(), -10) << "the left arm opens clockwise: a step at once, then one a frame";
     EXPECT_FLOAT_EQ(rightArm.localRotation(), 10);
+    for (engine::Element* moveButton : {arm->clawMoveButtonL.get(), arm->clawMoveButtonR.get()})
+        EXPECT_FALSE(moveButton->get<engine::Button>()->interactable) << "the move buttons ignore touches";
+    EXPECT_FALSE(claw->pullButton->interactable);
     float before = clawPosition().y;
     claw->PullReward();
     game.frames(1);
