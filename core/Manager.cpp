@@ -2,10 +2,10 @@
 
 #include "core/AdController.h"
 #include "core/Cons.h"
+#include "core/DeviceCredential.h"
 #include "core/EffectsPlayer.h"
 #include "core/GameTable.h"
 #include "core/LastRewardListener.h"
-#include "core/Methods.h"
 #include "core/MusicPlayer.h"
 #include "core/PendingCredit.h"
 #include "core/Pref.h"
@@ -101,6 +101,9 @@ void Manager::awake()
     totalGold = Pref::PREF_COINS.read(runtime().prefs());
     showTotalGold();
     previousGold = totalGold;
+    // Until the server answers (or when it never does) the labels show what the last answers left.
+    updataRealMoneyText();
+    updataText();
     checkLogin();
     startSync(false, false, 0);
     initGiftPanel();
@@ -155,15 +158,13 @@ void Manager::showTotalGold()
 void Manager::checkLogin()
 {
     platform::Prefs& prefs = runtime().prefs();
-    if (Pref::PREF_DEVICE_PASSWORD.read(prefs).empty()) {
-        const BuildSettings& settings = ServerClient::settingsOf(runtime());
-        PasswordResult built = Methods::getRandomPassword(runtime().device().uniqueId(), settings.passwordPrefix,
-                                                          settings.passwordSuffix);
-        if (built.ok())
-            Pref::PREF_DEVICE_PASSWORD.write(prefs, built.password);
-        else
-            runtime().log().warning("The device password could not be built: " + built.error);
-    }
+    DeviceCredential::Result credential =
+        DeviceCredential(prefs, runtime().device().uniqueId(), ServerClient::settingsOf(runtime())).ensure();
+    if (credential.outcome == DeviceCredential::Outcome::Failed)
+        runtime().log().warning("The device password could not be built: " + credential.error);
+    else if (credential.outcome == DeviceCredential::Outcome::MadeForThisDevice)
+        runtime().log().info("The settings were made on another device: this device registers afresh, and the coins"
+                             " not yet on the server go to its account");
     if (Pref::PREF_WHICH_LOGIN.read(prefs) == Cons::LOGIN_NONE)
         startRoutine(putOfflineLogin());
 }
@@ -213,8 +214,7 @@ void Manager::claimDispatch(bool doubled)
 void Manager::creditCoins(std::int32_t coins)
 {
     previousGold = totalGold;
-    totalGold += coins;
-    claimedGold = coins;
+    takeClaim(coins);
     showTotalGold();
     startCountUp();
     startSync(true, false, 0);
@@ -235,6 +235,13 @@ void Manager::chargePlayCost(const PlayCost& cost)
 
 void Manager::takeClaim(std::int32_t coins)
 {
+    // The balance is a 32-bit count: a credit stops at its largest value instead of wrapping.
+    std::int32_t room = PendingCredit::kMaxCoins - std::max(totalGold, 0);
+    if (coins > room) {
+        runtime().log().warning("The balance stops at " + std::to_string(PendingCredit::kMaxCoins) + " coins: "
+            + std::to_string(coins - room) + " coins of this claim are not credited");
+        coins = room;
+    }
     totalGold += coins;
     claimedGold = coins;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Small static helpers of the balance code. getRandomPassword builds the 16-character device password:
-// the 4-character prefix, the 8 characters of the device identifier that start at index 2, the
-// 4-character suffix. The same device always gets the same password. An identifier shorter than 10
-// characters cannot give 8 characters from index 2: that is an error result, never a crash; the app
-// refuses to start on such a device (its --device-id option names the fix).
+// Small static helpers of the balance code. getRandomPassword builds the 16-character device password
+// of the installs that registered before passwords had a secret of their own: the 4-character prefix,
+// the 8 characters of the device identifier that start at index 2, the 4-character suffix. Anyone who
+// knows the device id can build it, so a new install uses getSecretPassword instead: the prefix, a
+// secret of its own (DeviceCredential makes it from the system's secure random source), the suffix.
+// An identifier shorter than 10 characters is an error result for both, never a crash; the app refuses
+// to start on such a device (its --device-id option names the fix).
 
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ public:
 
     [[nodiscard]] static PasswordResult getRandomPassword(std::string_view deviceId, std::string_view prefix,
                                                           std::string_view suffix);
+    [[nodiscard]] static PasswordResult getSecretPassword(std::string_view deviceId, std::string_view prefix,
+                                                          std::string_view secret, std::string_view suffix);
 };
 
 } // namespace core

@@ -57,6 +57,8 @@ struct Pref {
     static constexpr IntPref PREF_COINS{"totalGold", Cons::START_GOLD};
     static constexpr IntPref PREF_WHICH_LOGIN{"is_log", Cons::LOGIN_NONE};
     static constexpr StringPref PREF_DEVICE_PASSWORD{"device_pass", ""};
+    // The device id "device_pass" was made for (DeviceCredential).
+    static constexpr StringPref PREF_DEVICE_PASSWORD_DEVICE{"device_pass_id", ""};
     static constexpr IntPref PREF_IS_GIFT_FRIEND{"is_gft_frnd", Cons::GIFT_FRIEND_NONE};
     static constexpr IntPref PREF_SETTINGS_MUSIC{"music", 1};
     static constexpr IntPref PREF_SETTINGS_NOTIFICATION{"sett_noti", 1};

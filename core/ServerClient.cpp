@@ -1,6 +1,5 @@
 #include "core/ServerClient.h"
 
-#include "core/Methods.h"
 #include "core/Pref.h"
 #include "core/Server.h"
 #include "engine/Runtime.h"
@@ -38,13 +37,9 @@ std::string ServerClient::url(std::string_view endpoint) const { return Server::
 
 std::string ServerClient::deviceId() const { return device_.uniqueId(); }
 
-std::string ServerClient::devicePassword() const
-{
-    std::string stored = Pref::PREF_DEVICE_PASSWORD.read(prefs_);
-    if (!stored.empty())
-        return stored;
-    return Methods::getRandomPassword(deviceId(), settings_.passwordPrefix, settings_.passwordSuffix).password;
-}
+// A password holds a secret of the install's own (DeviceCredential): none can be built here, and the
+// old derived form is what anyone could build, so a request before the first scene made one sends none.
+std::string ServerClient::devicePassword() const { return Pref::PREF_DEVICE_PASSWORD.read(prefs_); }
 
 platform::FormFields ServerClient::identity() const
 {

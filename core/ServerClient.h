@@ -1,9 +1,8 @@
 #pragma once
 // The one place that builds the requests of the twelve endpoints: the URL (server base + "/" + file
 // name), the form fields in their order, the identity fields first where the endpoint authenticates
-// (device_id, then device_password: the stored "device_pass", or a freshly built password when none
-// is stored). Integers are sent as plain decimal text, floats in the general float text form (5, 1.5,
-// 500000). Answers are read with ServerAnswer. Every exchange is awaited by its own routine:
+// (device_id, then device_password: the stored "device_pass", empty while none is stored). Integers
+// are sent as plain decimal text, floats in the general float text form (5, 1.5, 500000). Answers are read with ServerAnswer. Every exchange is awaited by its own routine:
 //
 //     auto client = core::ServerClient::of(runtime());
 //     auto answer = core::ServerAnswer::fromJson(co_await engine::request(client.getCoins()));
@@ -39,8 +38,7 @@ public:
 
     [[nodiscard]] std::string url(std::string_view endpoint) const;
     [[nodiscard]] std::string deviceId() const;
-    // The stored "device_pass", or a freshly built one (not stored here) when none is stored; empty
-    // when the device identifier is too short to build one.
+    // The stored "device_pass"; empty when none is stored yet.
     [[nodiscard]] std::string devicePassword() const;
 
     // One builder per endpoint, fields in the protocol's order.

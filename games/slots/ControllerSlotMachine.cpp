@@ -122,6 +122,9 @@ void ControllerSlotMachine::update()
         ActivatePullButtons();
         return;
     }
+    // Three equal rows pay the symbol they show, whether the turn was steered onto it or not.
+    if (slotType(first->currentSlot))
+        nextSlotIndex = first->currentSlot;
     const MultiDimensionalArray* won = slotType(nextSlotIndex);
     if (myVFX && won) {
         switch (won->rewardValue) {

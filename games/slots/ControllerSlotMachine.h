@@ -2,7 +2,7 @@
 // Game 2, the slot machine. Whether a turn wins is decided before the reels move: with probability
 // chanceRatio percent the controller picks a slot type by fixed bands and steers all three reels onto
 // it; otherwise each reel stops at random and only a chance line-up wins. Either way a win pays the
-// slot type last picked (nextSlotIndex), which carries over from turn to turn.
+// prize-table value of the symbol the three rows show, which becomes nextSlotIndex.
 
 #include "engine/Element.h"
 #include "engine/Ref.h"

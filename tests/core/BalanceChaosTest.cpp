@@ -102,19 +102,7 @@ std::unique_ptr<Harness> restart(const Harness* previous)
 {
     auto next = std::make_unique<Harness>();
     if (previous) {
-        for (const auto& [key, value] : previous->prefs.all()) {
-            std::visit(
-                [&, &key = key](const auto& v) {
-                    using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, std::int32_t>)
-                        next->prefs.setInt(key, v);
-                    else if constexpr (std::is_same_v<T, float>)
-                        next->prefs.setFloat(key, v);
-                    else
-                        next->prefs.setString(key, v);
-                },
-                value);
-        }
+        spine_test::copySettings(previous->prefs.all(), next->prefs);
     } else {
         next->registerDevice();
         next->prefs.setInt(core::Pref::PREF_COINS.key, 1000);

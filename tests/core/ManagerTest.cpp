@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -41,11 +42,13 @@ TEST(Manager, FreshInstallShows500RegistersAndCountsUpToTheServerBalance)
     h.load("Wheel");
 
     EXPECT_EQ(h.text(kGold), "500");
-    EXPECT_EQ(h.prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, ""), "PreF23456789SufX");
+    // The password holds a secret of the install's own, not what the device id gives.
+    std::string password = h.prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, "");
+    EXPECT_TRUE(std::regex_match(password, std::regex("PreF[0-9a-f]{32}SufX"))) << password;
     auto registration = h.requestsTo("createDevice.php");
     ASSERT_EQ(registration.size(), 1u);
     EXPECT_EQ(registration[0].request.form,
-        (platform::FormFields {{"device_id", "0123456789abcdef"}, {"device_password", "PreF23456789SufX"}}));
+        (platform::FormFields {{"device_id", "0123456789abcdef"}, {"device_password", password}}));
 
     std::vector<int> shown;
     for (int frame = 0; frame < 45; ++frame) {
@@ -107,6 +110,55 @@ TEST(Manager, ClaimOf40OnAServerBalanceOf1000Writes1040AndReports40)
     EXPECT_EQ(h.prefs.getInt(core::Pref::PREF_COINS.key, 0), 1040);
     EXPECT_EQ(h.text(kGold), "1040");
     EXPECT_EQ(h.prefs.getInt("pending_gold", -1), 0);
+}
+
+TEST(Manager, AgainstAServerWithRevisionsAWriteNamesTheFetchsRevisionAndAFreshId)
+{
+    Harness h;
+    serverHolds(h, 1000);
+    h.http.answer("getCoins.php", coinsAnswer(1000, R"(,"coins_rev":7,"write_id":"")"));
+    h.load("Wheel");
+    h.frames(2);
+    h.http.answer("getCoins.php", coinsAnswer(1000, R"(,"coins_rev":7,"write_id":"")"));
+    // A gift of 1000 landed between the fetch and the write: the server finds the write out of date.
+    h.http.answer("putCoins.php", FakeHttpClient::json(R"({"error":"true","message":"balance changed"})"));
+    h.http.answer("getCoins.php", coinsAnswer(2000, R"(,"coins_rev":8,"write_id":"")"));
+    claimFromPopup(h);
+    h.frames(6);
+    auto puts = h.requestsTo("putCoins.php");
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts[0].field("coins"), "1040");
+    EXPECT_EQ(puts[0].field("coins_rev"), "7");
+    EXPECT_EQ(puts[1].field("coins"), "2040");
+    EXPECT_EQ(puts[1].field("coins_rev"), "8");
+    ASSERT_EQ(puts[0].request.form.size(), 5u);
+    EXPECT_EQ(puts[0].request.form[4].first, "write_id");
+    EXPECT_EQ(puts[0].field("write_id")->size(), 32u);
+    EXPECT_NE(puts[0].field("write_id"), puts[1].field("write_id"));
+    EXPECT_EQ(h.http.countTo("putAdAdv.php"), 1u) << "the claim is reported once";
+    h.frames(40);
+    EXPECT_EQ(h.manager().totalGold, 2040);
+    EXPECT_EQ(h.prefs.getInt("pending_gold", -1), 0);
+}
+
+TEST(Manager, ACreditStopsAtTheLargestBalanceInsteadOfWrapping)
+{
+    Harness h;
+    serverHolds(h, 2147483630);
+    h.load("Wheel");
+    h.frames(2);
+    ASSERT_EQ(h.manager().totalGold, 2147483630);
+    claimFromPopup(h);
+    EXPECT_EQ(h.manager().totalGold, 2147483647);
+    EXPECT_EQ(h.manager().claimedGold, 17);
+    EXPECT_TRUE(h.log.contains("The balance stops at 2147483647 coins: 23 coins of this claim are not credited"));
+    h.frames(2);
+    EXPECT_EQ(h.intField("putCoins.php", "coins"), 2147483647);
+    h.frames(40);
+    EXPECT_EQ(h.text(kGold), "2147483647");
+    h.manager().creditCoins(50);
+    EXPECT_EQ(h.manager().totalGold, 2147483647);
+    EXPECT_EQ(h.manager().claimedGold, 0);
 }
 
 TEST(Manager, KnifeHitCostOf3Writes997AndSendsNoAdReport)
@@ -206,6 +258,25 @@ TEST(Manager, TransportAndHttpFailuresOnlyClearTheConnectionFlag)
         EXPECT_EQ(h.text(kGold), "321");
         EXPECT_EQ(h.text("Overlay/Redeem/Status"), "Minimum amount for payout is $1"); // scene data, untouched
     }
+}
+
+TEST(Manager, AnOfflineStartShowsTheStoredState)
+{
+    Harness h;
+    h.registerDevice();
+    h.http.setDefaultAnswer(FakeHttpClient::transportFailure("network is unreachable"));
+    h.prefs.setInt(core::Pref::PREF_COINS.key, 150000);
+    h.prefs.setFloat(core::Pref::PREF_EXCHANGE_NEW.key, 0.00001f);
+    h.prefs.setString(core::Pref::PREF_USER_ID.key, "U7");
+    h.prefs.setInt(core::Pref::REDEEM.key, 1);
+    h.load("Wheel");
+    EXPECT_EQ(h.text(kGold), "150000");
+    EXPECT_EQ(h.text("Overlay/Top/Dollar"), "$1.5");
+    EXPECT_EQ(h.text("Overlay/Top/Id"), "ID: U7");
+    EXPECT_EQ(h.text("Overlay/Redeem/Status"), "Your request is being processed, Payments are transferred within 7 days");
+    h.frames(40);
+    EXPECT_EQ(h.text("Overlay/Top/Dollar"), "$1.5");
+    EXPECT_EQ(h.text("Overlay/Top/Id"), "ID: U7");
 }
 
 TEST(Manager, WithdrawalStateDrivesTheStatusTextAndTheButton)

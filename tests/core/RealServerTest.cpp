@@ -252,3 +252,27 @@ TEST_F(RealServer, ABannedAccountsRefusedClaimIsNotPaidAfterTheUnban)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RealServer, SettingsMovedToAnotherDeviceRegisterItAfreshAndKeepItsPendingCoins)
+{
+    auto first = player("device-moved-from-01");
+    meddle("putCoins.php", {Fate::Drop});
+    first->manager().claimRewardGeneral(); // never reaches the server
+    ASSERT_TRUE(settle(*first));
+    ASSERT_EQ(core::Pref::PENDING_GOLD.read(first->prefs), 40);
+
+    auto moved = game("device-moved-to-0002");
+    spine_test::copySettings(first->prefs.all(), moved->prefs);
+    moved->load("Wheel");
+    ASSERT_TRUE(moved->framesUntil([&] { return core::Pref::PREF_WHICH_LOGIN.read(moved->prefs) == 33 && quiet(*moved); }));
+    ASSERT_TRUE(settle(*moved));
+    EXPECT_NE(core::Pref::PREF_DEVICE_PASSWORD.read(moved->prefs), core::Pref::PREF_DEVICE_PASSWORD.read(first->prefs));
+    EXPECT_EQ(serverCoins("device-moved-to-0002"), 540) << "a new account with the pending claim";
+    EXPECT_EQ(serverCoins("device-moved-from-01"), 500);
+    EXPECT_EQ(core::Pref::PENDING_GOLD.read(moved->prefs), 0);
+    EXPECT_NE(core::Pref::PREF_USER_ID.read(moved->prefs), core::Pref::PREF_USER_ID.read(first->prefs));
+}
+
+} // namespace

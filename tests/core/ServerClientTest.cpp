@@ -74,19 +74,16 @@ TEST_F(ClientFixture, DateTimeIsAPlainGet)
     EXPECT_TRUE(request.form.empty());
 }
 
-TEST_F(ClientFixture, WithoutAStoredPasswordAFreshOneIsSentButNotStored)
+TEST_F(ClientFixture, WithoutAStoredPasswordNoneIsSentAndNoneIsBuilt)
 {
-    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "");
-    EXPECT_EQ(client.getCoins().form[1], (std::pair<std::string, std::string> {"device_password", "PreF23456789SufX"}));
-    EXPECT_EQ(prefs.getString(core::Pref::PREF_DEVICE_PASSWORD.key, "?"), "");
-}
-
-TEST_F(ClientFixture, AShortDeviceIdSendsAnEmptyPasswordRatherThanAPartOne)
-{
-    prefs.setString(core::Pref::PREF_DEVICE_PASSWORD.key, "");
-    platform::FakeDevice shortDevice {"abc123"};
-    core::ServerClient shortClient {settings, prefs, shortDevice};
-    EXPECT_EQ(shortClient.devicePassword(), "");
+    // The form anyone could build from the device id is never sent in its place.
+    for (const char* deviceId : {"0123456789abcdef", "abc123"}) {
+        platform::MemoryPrefs empty;
+        platform::FakeDevice other {deviceId};
+        core::ServerClient fresh {settings, empty, other};
+        EXPECT_EQ(fresh.getCoins().form[1], (std::pair<std::string, std::string> {"device_password", ""})) << deviceId;
+        EXPECT_FALSE(empty.hasKey(core::Pref::PREF_DEVICE_PASSWORD.key));
+    }
 }
 
 } // namespace

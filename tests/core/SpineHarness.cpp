@@ -60,6 +60,23 @@ const platform::FakeHttpClient::Recorded* recordedRequest(const platform::FakeHt
     return nullptr;
 }
 
+void copySettings(const platform::CachedPrefs::Values& from, platform::Prefs& to)
+{
+    for (const auto& [key, value] : from) {
+        std::visit(
+            [&, &key = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::int32_t>)
+                    to.setInt(key, v);
+                else if constexpr (std::is_same_v<T, float>)
+                    to.setFloat(key, v);
+                else
+                    to.setString(key, v);
+            },
+            value);
+    }
+}
+
 platform::HttpResponse accepted() { return platform::FakeHttpClient::json(R"({"error":"false"})"); }
 
 Harness::Harness(std::string deviceId, platform::HttpClient* client)

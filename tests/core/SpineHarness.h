@@ -87,6 +87,10 @@ struct ModelServer {
     void serve(platform::FakeHttpClient& http);
 };
 
+// Every stored setting of `from` written into `to` (a restart on the same data, or a data directory
+// copied to another device).
+void copySettings(const platform::CachedPrefs::Values& from, platform::Prefs& to);
+
 class Harness : public test_support::HeadlessRuntime {
 public:
     // `client`: the HTTP client to use instead of the scripted one (the real server tests).

@@ -95,7 +95,7 @@ TEST_F(SlotsTest, ReelsShowTheSlotIconsAndThePrizeListIsFilledIn)
     EXPECT_EQ(game.manager().WHICH_GAME, 2);
 }
 
-TEST_F(SlotsTest, ChanceRatioZeroNeverSteersAndALineUpPaysTheKeptSlotType)
+TEST_F(SlotsTest, ChanceRatioZeroNeverSteersAndAChanceLineUpPaysTheSymbolItShows)
 {
     slots->chanceRatio = 0;
     for (std::size_t i = 0; i < 3; ++i)
@@ -105,20 +105,26 @@ TEST_F(SlotsTest, ChanceRatioZeroNeverSteersAndALineUpPaysTheKeptSlotType)
     for (Column* reel : reels)
         EXPECT_EQ(reel->currentSlot, 3);
     ASSERT_TRUE(popupShown());
-    EXPECT_EQ(game.element("Overlay/RewardPopup/Card/Amount").get<engine::Text>()->text, "5")
-        << "the prize is slot type 0, not the 30 the rows show";
+    EXPECT_EQ(slots->NextSlotIndex(), 3);
+    EXPECT_EQ(game.element("Overlay/RewardPopup/Card/Amount").get<engine::Text>()->text, "30")
+        << "the prize is the value of the symbol the rows show";
     core::Manager& manager = game.manager();
     int before = manager.totalGold;
     manager.claimRewardGeneral();
-    EXPECT_EQ(manager.totalGold, before + 5);
+    EXPECT_EQ(manager.totalGold, before + 30);
 
     for (int turn = 0; turn < 30; ++turn) {
         for (std::size_t i = 0; i < 3; ++i)
             placeReel(i, reels[i]->currentSlot, 14 + 7 * static_cast<int>(i), 21 + 7 * static_cast<int>(i));
         runTurn();
         EXPECT_FALSE(slots->NextSlotSelected());
-        if (popupShown())
+        if (popupShown()) {
+            int shown = slots->SlotTypes[static_cast<std::size_t>(reels[0]->currentSlot)].rewardValue;
+            EXPECT_EQ(game.element("Overlay/RewardPopup/Card/Amount").get<engine::Text>()->text, std::to_string(shown));
+            before = manager.totalGold;
             manager.claimRewardGeneral();
+            EXPECT_EQ(manager.totalGold, before + shown);
+        }
     }
 }
 
