@@ -12,6 +12,7 @@
 #include "games/slots/SlotAssets.h"
 #include "games/treasure/TreasureAssets.h"
 #include "games/wheel/WheelAssets.h"
+#include "retention/RetentionComponents.h"
 #include "shell/ShellComponents.h"
 
 namespace app {
@@ -26,6 +27,7 @@ void registerGameAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& au
     ClawMachine::registerAssets(sprites, audio);
     HitReward::registerAssets(sprites, audio);
     LuckyScratch::registerAssets(sprites, audio);
+    retention::registerRetentionAssets(sprites, audio);
 }
 
 } // namespace app

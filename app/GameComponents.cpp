@@ -13,6 +13,7 @@
 #include "games/slots/SlotComponents.h"
 #include "games/treasure/TreasureComponents.h"
 #include "games/wheel/WheelComponents.h"
+#include "retention/RetentionComponents.h"
 #include "shell/ShellComponents.h"
 
 namespace app {
@@ -29,6 +30,7 @@ void registerGameComponents(engine::ComponentRegistry& registry)
     LuckyScratch::registerComponents(registry);
     core::registerCoreComponents(registry);
     ads::registerAdsComponents(registry);
+    retention::registerRetentionComponents(registry);
 }
 
 } // namespace app

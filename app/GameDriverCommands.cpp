@@ -7,6 +7,7 @@
 #include "ads/AdsDriverCommand.h"
 #include "engine/Runtime.h"
 #include "games/scratch/ScratchDriverCommand.h"
+#include "retention/RetentionDriverCommands.h"
 
 namespace app {
 
@@ -15,6 +16,8 @@ void registerGameDriverCommands(Driver& driver, engine::Runtime& runtime)
     driver.addCommand("ads", [&runtime](const Driver::Json& command) { return ads::driveAds(runtime, command); });
     driver.addCommand("scratch",
         [&runtime](const Driver::Json& command) { return LuckyScratch::driveScratch(runtime, command); });
+    for (auto& [name, handler] : retention::driverCommands(runtime))
+        driver.addCommand(name, handler);
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "ads/SimulatedAdSdk.h"
 #include "core/BuildSettings.h"
 #include "engine/Runtime.h"
+#include "retention/RetentionServices.h"
 
 namespace app {
 
@@ -16,6 +17,8 @@ void registerGameServices(ServiceKeeper& keeper, engine::Runtime& runtime, const
     auto presentation = mode == RunMode::Headless ? ads::SimulatedAdSdk::Presentation::Automatic
                                                   : ads::SimulatedAdSdk::Presentation::Player;
     runtime.provide<platform::AdSdk>(keeper.make<ads::SimulatedAdSdk>(runtime, presentation));
+    keeper.make<retention::RetentionServices>(runtime, mode == RunMode::Headless ? retention::RetentionServices::NotificationClock::GameTime
+                                                                                  : retention::RetentionServices::NotificationClock::System);
 }
 
 } // namespace app

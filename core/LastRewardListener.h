@@ -10,8 +10,8 @@ namespace core {
 class LastRewardListener {
 public:
     virtual ~LastRewardListener() = default;
-    // `rewardOld` is the answer's "reward_old" text. False when a non-empty text is not a date-time the
-    // platform can parse: the fetch then counts as a bad answer and stops there.
+    // `rewardOld` is the answer's "reward_old" text. False when it is not a date-time the platform can
+    // parse: the listener then keeps the date it had, the Manager logs it and applies the rest.
     [[nodiscard]] virtual bool receiveLastReward(std::string_view rewardOld) = 0;
 };
 

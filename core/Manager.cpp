@@ -319,12 +319,10 @@ engine::Routine Manager::syncRound(SyncRequest request, BalanceSyncLane::Turn tu
         isConnection = false;
         co_return;
     }
+    // A reward date the hourly reward cannot read is no reason to drop the balance and the flags.
     if (auto* hourly = scene().findComponent<LastRewardListener>()) {
-        if (!hourly->receiveLastReward(answer.text("reward_old"))) {
-            isConnection = false;
-            log.warning("Balance fetch: F4 bad answer: \"reward_old\" is not a date-time");
-            co_return;
-        }
+        if (!hourly->receiveLastReward(answer.text("reward_old")))
+            log.warning("Balance fetch: \"reward_old\" is not a date-time; the hourly reward keeps its last one");
     }
     platform::Prefs& prefs = runtime().prefs();
     std::optional<int> redeem = answer.integer("redeem");

@@ -5,7 +5,8 @@
 // layer sits below the shell. Row 9 keeps its Arabic in display order (already shaped, right-to-left
 // runs reversed) for a renderer that draws left to right without shaping.
 
-#include <array>
+#include "core/TextTable.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -20,7 +21,7 @@ struct RequestedTexts {
     static constexpr std::size_t kLanguages = 12;
     static constexpr std::size_t kKeys = 5;
 
-    using Table = std::array<std::array<std::string_view, kKeys>, kLanguages>;
+    using Table = TextTable<kLanguages, kKeys>;
     static constexpr Table MULTI_LANG_REQUESTED = {{
     {{"Your request is being processed", "You requested", "Check your connection", "Minimum amount for payout is $1", "Payments are transferred within 7 days"}}, // 0
     {{"Your request is being processed", "You requested", "Check your connection", "Minimum amount for payout is $1", "Payments are transferred within 7 days"}}, // 1
@@ -40,13 +41,6 @@ struct RequestedTexts {
     [[nodiscard]] static std::string_view text(std::int32_t lang, std::int32_t key);
 };
 
-inline std::string_view RequestedTexts::text(std::int32_t lang, std::int32_t key)
-{
-    if (lang < 0 || static_cast<std::size_t>(lang) >= kLanguages)
-        lang = 0;
-    if (key < 0 || static_cast<std::size_t>(key) >= kKeys)
-        return {};
-    return MULTI_LANG_REQUESTED[static_cast<std::size_t>(lang)][static_cast<std::size_t>(key)];
-}
+inline std::string_view RequestedTexts::text(std::int32_t lang, std::int32_t key) { return textAt(MULTI_LANG_REQUESTED, lang, key); }
 
 } // namespace core

@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::AudioSource> hitWoodAudio;
 
     void buttonClicked() override;
-    void winClicked();
+    void winClicked() override;
     void spinButtonClicked();
     void coinSpilClicked();
     void spinWheelClicked();

@@ -28,8 +28,8 @@ void defineSilentClips(engine::AudioLibrary& audio)
 
 } // namespace
 
-GameHarness::GameHarness(std::uint64_t seed)
-    : HeadlessRuntime({.sceneDirectory = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes"})
+GameHarness::GameHarness(std::uint64_t seed, platform::HttpClient* http)
+    : HeadlessRuntime({.sceneDirectory = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes", .http = http})
 {
     reseed(seed);
     settings.serverAddress = "https://game.test";

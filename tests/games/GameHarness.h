@@ -19,7 +19,8 @@ namespace games_test {
 
 class GameHarness : public test_support::HeadlessRuntime {
 public:
-    explicit GameHarness(std::uint64_t seed = 7);
+    // `http`: a client to use instead of the scripted one (tests against a real server).
+    explicit GameHarness(std::uint64_t seed = 7, platform::HttpClient* http = nullptr);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
