@@ -3,7 +3,7 @@
 #include "engine/Element.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/Scheduler.h"
+#include "engine/detail/Scheduler.h"
 
 #include <algorithm>
 

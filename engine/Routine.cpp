@@ -1,7 +1,7 @@
 #include "engine/Routine.h"
 
 #include "engine/Runtime.h"
-#include "engine/Scheduler.h"
+#include "engine/detail/Scheduler.h"
 
 #include <cassert>
 #include <string>

@@ -1,11 +1,11 @@
 #include "engine/Runtime.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/SceneLoader.h"
-#include "engine/Scheduler.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/detail/GuardedCall.h"
 #include "engine/detail/RuntimeWalk.h"
+#include "engine/detail/SceneLoader.h"
+#include "engine/detail/Scheduler.h"
+#include "engine/physics/Physics2D.h"
 
 #include <cmath>
 

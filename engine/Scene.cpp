@@ -1,8 +1,8 @@
 #include "engine/Scene.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/FieldSnapshot.h"
 #include "engine/Runtime.h"
+#include "engine/detail/FieldSnapshot.h"
 #include "engine/physics/Physics2D.h"
 
 #include <unordered_map>

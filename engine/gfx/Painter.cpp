@@ -1,6 +1,6 @@
 #include "engine/gfx/Painter.h"
 
-#include "engine/gfx/CoverageMask.h"
+#include "engine/gfx/detail/CoverageMask.h"
 
 #include <algorithm>
 #include <cmath>

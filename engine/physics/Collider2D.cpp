@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/BoxAccess.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ Collider2D::~Collider2D()
 Rigidbody2D* Collider2D::attachedBody() const
 {
     for (Element* at = &element(); at; at = at->parent()) {
-        if (auto* body = at->get<Rigidbody2D>(); body && body->body())
+        if (auto* body = at->get<Rigidbody2D>(); body && physics::BoxAccess::body(*body))
             return body;
     }
     return nullptr;

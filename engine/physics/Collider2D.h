@@ -18,6 +18,7 @@ namespace engine {
 class Rigidbody2D;
 class Physics2D;
 namespace physics {
+struct BoxAccess;
 struct WorldState;
 }
 
@@ -35,13 +36,13 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
-    [[nodiscard]] b2Fixture* fixture() const { return fixture_; }
 
 protected:
     void collideFields(FieldVisitor& v);
 
 private:
     friend class Physics2D;
+    friend struct physics::BoxAccess;
     friend struct physics::WorldState;
     b2Fixture* fixture_ = nullptr;
     Physics2D* physics_ = nullptr; // the world this collider is registered with, while it is

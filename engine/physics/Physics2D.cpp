@@ -5,10 +5,11 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/ContactDelivery.h"
-#include "engine/physics/PhysicsUnits.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/BoxAccess.h"
+#include "engine/physics/detail/ContactDelivery.h"
+#include "engine/physics/detail/PhysicsUnits.h"
+#include "engine/physics/detail/WorldState.h"
 
 #include <box2d/box2d.h>
 
@@ -77,9 +78,10 @@ Vec2 Physics2D::gravity() const
     return toPixels(state_->world.GetGravity());
 }
 
-b2World& Physics2D::world()
+// Defined here, where State is complete.
+b2World& physics::BoxAccess::world(Physics2D& physics)
 {
-    return state_->world;
+    return physics.state_->world;
 }
 
 void Physics2D::addBody(Rigidbody2D& body)

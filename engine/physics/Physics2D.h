@@ -9,13 +9,14 @@
 
 #include <memory>
 
-class b2World;
-
 namespace engine {
 
 class Scene;
 class Rigidbody2D;
 class Collider2D;
+namespace physics {
+struct BoxAccess;
+}
 
 inline constexpr float kPixelsPerMeter = 100;
 
@@ -41,9 +42,8 @@ public:
     void addCollider(Collider2D& collider);
     void removeCollider(Collider2D& collider, Removal removal = Removal::Disabled);
 
-    [[nodiscard]] b2World& world();
-
 private:
+    friend struct physics::BoxAccess;
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -3,7 +3,7 @@
 #include "engine/Element.h"
 #include "engine/Scene.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/detail/PhysicsUnits.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>

@@ -20,6 +20,7 @@ namespace engine {
 
 class Physics2D;
 namespace physics {
+struct BoxAccess;
 struct WorldState;
 }
 
@@ -55,10 +56,9 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    [[nodiscard]] b2Body* body() const { return body_; }
-
 private:
     friend class Physics2D;
+    friend struct physics::BoxAccess;
     friend struct physics::WorldState;
     // Gives the body the component's bodyType (a field that scene data or code may have changed).
     void applyBodyType();

@@ -1,7 +1,7 @@
 #pragma once
 // A headless runtime on the platform fakes, stepped in 1/60 s frames, for the engine's tests.
 
-#include "engine/Scheduler.h"
+#include "engine/detail/Scheduler.h"
 #include "tests/support/HeadlessRuntime.h"
 
 #include <filesystem>

@@ -3,6 +3,8 @@
 
 #include "tests/physics/PhysicsWorld.h"
 
+#include "engine/physics/detail/BoxAccess.h"
+
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 
 namespace physics_test {
 namespace {
+
+using engine::physics::BoxAccess;
 
 using BodyType = Rigidbody2D::BodyType;
 
@@ -117,7 +121,7 @@ TEST(Body, CollidersOnChildrenAreFixturesOfTheBodyAbove)
     world.runSteps(150);
 
     EXPECT_EQ(footBox.attachedBody(), &body);
-    EXPECT_NEAR(body.body()->GetMass(), 3, 1e-4f);
+    EXPECT_NEAR(BoxAccess::body(body)->GetMass(), 3, 1e-4f);
     // The foot (50 below the crate, 10 high to its bottom) stands on the floor's top at -280.
     EXPECT_NEAR(crate.worldPosition().y, -280 + 50 + 10, 2.5f);
     EXPECT_NEAR(foot.worldPosition().y, -280 + 10, 2.5f);
@@ -197,7 +201,7 @@ TEST(Body, CoinSlidesWhileKinematicThenFallsOnceDynamic)
 
     world.runSteps(20);
     EXPECT_NEAR(coin.worldPosition().y, 400, 1e-3f);
-    EXPECT_NEAR(body.body()->GetPosition().x * engine::kPixelsPerMeter, coin.worldPosition().x - 13, 1e-2f);
+    EXPECT_NEAR(BoxAccess::body(body)->GetPosition().x * engine::kPixelsPerMeter, coin.worldPosition().x - 13, 1e-2f);
 
     sliding = false;
     float xAtDrop = coin.worldPosition().x;
@@ -258,11 +262,11 @@ TEST(Body, ThrownKnifeSticksAndTurnsWithTheWheel)
 
     turning = false;
     world.runSteps(1); // the body is put where the element now is
-    Vec2 bodyAt{body.body()->GetPosition().x * engine::kPixelsPerMeter,
-                body.body()->GetPosition().y * engine::kPixelsPerMeter};
+    Vec2 bodyAt{BoxAccess::body(body)->GetPosition().x * engine::kPixelsPerMeter,
+                BoxAccess::body(body)->GetPosition().y * engine::kPixelsPerMeter};
     EXPECT_NEAR(bodyAt.x, knife.worldPosition().x, 0.01f);
     EXPECT_NEAR(bodyAt.y, knife.worldPosition().y, 0.01f);
-    EXPECT_NEAR(body.body()->GetAngle() * 180 / 3.14159265f, knife.worldRotation(), 0.01f);
+    EXPECT_NEAR(BoxAccess::body(body)->GetAngle() * 180 / 3.14159265f, knife.worldRotation(), 0.01f);
 }
 
 struct CarryCase {

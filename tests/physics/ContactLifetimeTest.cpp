@@ -3,6 +3,8 @@
 
 #include "tests/physics/PhysicsWorld.h"
 
+#include "engine/physics/detail/BoxAccess.h"
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -12,6 +14,8 @@
 
 namespace physics_test {
 namespace {
+
+using engine::physics::BoxAccess;
 
 using BodyType = Rigidbody2D::BodyType;
 
@@ -65,7 +69,7 @@ TEST_P(ActingOnCollision, HandlerMayDestroyOrSwitchOffEitherSide)
     std::size_t heardByBall = std::count_if(lines.begin(), lines.end(),
                                             [](const std::string& line) { return line.ends_with("collision Floor"); });
     EXPECT_EQ(heardByBall, 1u);
-    std::size_t bodies = world.scene().physics().world().GetBodyCount();
+    std::size_t bodies = BoxAccess::world(world.scene().physics()).GetBodyCount();
     EXPECT_EQ(bodies, (param.ballRemains && param.action != Action::DeactivateSelf ? 1u : 0u)
                           + (param.floorRemains && param.action != Action::DeactivateOther ? 1u : 0u));
 }
@@ -125,7 +129,7 @@ TEST(ContactLifetime, DestroyedTriggerOwesExitsToTheOtherSideOnly)
     expectedItem.insert(expectedItem.end(), gateLines.size() - 1, "stay Gate");
     expectedItem.push_back("exit Gate");
     EXPECT_EQ(itemLines, expectedItem);
-    EXPECT_EQ(world.scene().physics().world().GetBodyCount(), 1);
+    EXPECT_EQ(BoxAccess::world(world.scene().physics()).GetBodyCount(), 1);
 }
 
 TEST(ContactLifetime, SwitchedOffBodyLeavesItsCollidersStaticUntilSwitchedOn)
@@ -141,12 +145,12 @@ TEST(ContactLifetime, SwitchedOffBodyLeavesItsCollidersStaticUntilSwitchedOn)
     world.runSteps(10);
     EXPECT_EQ(ball.worldPosition().y, yWhenOff);
     EXPECT_EQ(circle.attachedBody(), nullptr);
-    ASSERT_NE(circle.fixture(), nullptr);
-    EXPECT_EQ(circle.fixture()->GetBody()->GetType(), b2_staticBody);
+    ASSERT_NE(BoxAccess::fixture(circle), nullptr);
+    EXPECT_EQ(BoxAccess::fixture(circle)->GetBody()->GetType(), b2_staticBody);
 
     body.setEnabled(true);
     EXPECT_EQ(circle.attachedBody(), &body);
-    EXPECT_EQ(circle.fixture()->GetBody(), body.body());
+    EXPECT_EQ(BoxAccess::fixture(circle)->GetBody(), BoxAccess::body(body));
     world.runSteps(10);
     EXPECT_LT(ball.worldPosition().y, yWhenOff - 10);
 }
@@ -166,12 +170,12 @@ TEST(ContactLifetime, InstantiatedCopiesGetTheirOwnBodiesAndImpulsesAct)
     copy.setActive(true);
     auto* body = copy.get<Rigidbody2D>();
     ASSERT_NE(body, nullptr);
-    ASSERT_NE(body->body(), nullptr);
+    ASSERT_NE(BoxAccess::body(*body), nullptr);
     body->addForce({0, -400}, Rigidbody2D::ForceMode::Impulse);
     EXPECT_NEAR(body->velocity().y, -200, 1e-3f);
     world.runSteps(5);
     EXPECT_NEAR(copy.worldPosition().y, 500 - 200 * 0.1f, 1e-2f);
-    EXPECT_EQ(prefab.get<Rigidbody2D>()->body(), nullptr); // inactive: never in the world
+    EXPECT_EQ(BoxAccess::body(*prefab.get<Rigidbody2D>()), nullptr); // inactive: never in the world
 }
 
 TEST(ContactLifetime, TearingDownTheSceneWithContactsInFlightIsSilent)

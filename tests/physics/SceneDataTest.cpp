@@ -4,6 +4,7 @@
 #include "tests/physics/PhysicsWorld.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/physics/detail/BoxAccess.h"
 
 #include <box2d/b2_body.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 namespace physics_test {
 namespace {
+
+using engine::physics::BoxAccess;
 
 constexpr const char* kSlotScene = R"({
   "name": "Slots",
@@ -91,7 +94,7 @@ TEST(SceneData, BodiesAndCollidersReadTheirFieldsAndTheSceneItsGravity)
     world.runSteps(40);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "enter Slot");
-    EXPECT_NEAR(body->body()->GetMass(), 3, 1e-4f);
+    EXPECT_NEAR(BoxAccess::body(*body)->GetMass(), 3, 1e-4f);
     for (const engine::LogLine& line : world.log.lines())
         EXPECT_NE(line.level, engine::LogLine::Level::Warning) << line.text;
 }

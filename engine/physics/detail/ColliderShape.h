@@ -4,7 +4,7 @@
 // child element sits where the child is drawn. Shapes Box2D would reject (no area, too many corners)
 // come out invalid with a reason instead. Private to engine/physics.
 
-#include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/detail/PhysicsUnits.h"
 
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>

@@ -1,4 +1,4 @@
-#include "engine/physics/ColliderShape.h"
+#include "engine/physics/detail/ColliderShape.h"
 
 #include "engine/Element.h"
 #include "engine/physics/Collider2D.h"

@@ -1,9 +1,9 @@
-#include "engine/physics/ContactDelivery.h"
+#include "engine/physics/detail/ContactDelivery.h"
 
 #include "engine/Element.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/WorldState.h"
 
 namespace engine::physics {
 

@@ -7,8 +7,8 @@
 // Private to engine/physics.
 
 #include "engine/Ref.h"
-#include "engine/physics/ContactBuffer.h"
-#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/detail/ContactBuffer.h"
+#include "engine/physics/detail/TriggerPairs.h"
 
 #include <memory>
 #include <optional>

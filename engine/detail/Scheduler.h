@@ -4,6 +4,7 @@
 // requests in flight. Each pass first freezes its list: a routine that waits again during the pass,
 // or starts during it, runs in the next pass. A routine that died while it waited is dropped, never
 // resumed. Repeating calls add their interval to the due time, so they do not drift.
+// Private to the engine.
 
 #include "engine/Component.h"
 #include "engine/Routine.h"

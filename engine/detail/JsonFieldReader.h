@@ -2,6 +2,7 @@
 // Sets a component's declared fields from one JSON object of scene data. A key whose value has the
 // wrong shape, a reference that names no element and a key that no field declares are warnings that
 // say where they are and how to fix them; the field then keeps its value.
+// Private to the engine.
 
 #include "engine/FieldVisitor.h"
 

@@ -2,6 +2,7 @@
 // The values of a component's declared fields, read in declaration order, so that another component of
 // the same class can be given the same values. instantiate() copies components this way; references are
 // passed through a mapping, so a copied subtree points at its own copies.
+// Private to the engine.
 
 #include "engine/FieldVisitor.h"
 #include "engine/Math.h"

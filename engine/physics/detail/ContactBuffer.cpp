@@ -1,6 +1,6 @@
-#include "engine/physics/ContactBuffer.h"
+#include "engine/physics/detail/ContactBuffer.h"
 
-#include "engine/physics/PhysicsUnits.h"
+#include "engine/physics/detail/PhysicsUnits.h"
 
 #include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>

@@ -4,10 +4,10 @@
 // with the components (which body a collider hangs on, its outline, the derived densities) and puts
 // bodies where code moved their elements. Private to engine/physics.
 
-#include "engine/physics/ColliderShape.h"
-#include "engine/physics/ContactBuffer.h"
-#include "engine/physics/PhysicsUnits.h"
-#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/detail/ColliderShape.h"
+#include "engine/physics/detail/ContactBuffer.h"
+#include "engine/physics/detail/PhysicsUnits.h"
+#include "engine/physics/detail/TriggerPairs.h"
 
 #include <box2d/b2_world.h>
 

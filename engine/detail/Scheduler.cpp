@@ -1,4 +1,4 @@
-#include "engine/Scheduler.h"
+#include "engine/detail/Scheduler.h"
 
 #include "engine/Runtime.h"
 #include "platform/HttpClient.h"

@@ -1,8 +1,8 @@
-#include "engine/SceneLoader.h"
+#include "engine/detail/SceneLoader.h"
 
 #include "engine/ComponentRegistry.h"
-#include "engine/JsonFieldReader.h"
 #include "engine/Runtime.h"
+#include "engine/detail/JsonFieldReader.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 

@@ -1,4 +1,4 @@
-#include "engine/FieldSnapshot.h"
+#include "engine/detail/FieldSnapshot.h"
 
 #include "engine/Component.h"
 

@@ -7,6 +7,7 @@
 // naming it; anything smaller (an unknown class, field or path) is a warning and the load goes on. A
 // button binding whose class is not registered or does not offer the operation is an error in the log
 // naming the scene, the element and the binding; the load goes on.
+// Private to the engine.
 
 #include "engine/Element.h"
 #include "engine/Ref.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/WorldState.h"
+#include "engine/physics/detail/WorldState.h"
 
 #include "engine/Element.h"
 #include "engine/Log.h"

@@ -1,6 +1,7 @@
 #pragma once
 // How much of each pixel of a rectangular region a shape covers (0..1). The Painter rasterises a
 // shape into a mask, may soften it for a shadow, then composites a paint through it.
+// Private to the engine.
 
 #include "engine/Math.h"
 

@@ -1,4 +1,4 @@
-#include "engine/gfx/CoverageMask.h"
+#include "engine/gfx/detail/CoverageMask.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerPairs.h"
+#include "engine/physics/detail/TriggerPairs.h"
 
 namespace engine::physics {
 

@@ -1,4 +1,4 @@
-#include "engine/JsonFieldReader.h"
+#include "engine/detail/JsonFieldReader.h"
 
 #include "engine/Element.h"
 #include "engine/Log.h"
