@@ -20,7 +20,7 @@ namespace {
 constexpr float kBoardWidth = 584;
 constexpr float kBoardHeight = 752;
 constexpr float kRail = 12;       // side rails and floor, pixels
-constexpr float kSlotTop = 640;   // where the slot bins start, from the top
+constexpr float kSlotTop = 610;   // where the slot bins start, from the top
 constexpr float kGrooveY = 30;    // the slide groove's centre line
 
 // A gold bar lit from the left, for the rails.
@@ -86,9 +86,9 @@ Bitmap pin()
 
 Bitmap divider()
 {
-    Bitmap art = Painter::canvas(12, 104);
+    Bitmap art = Painter::canvas(12, 134);
     Painter painter(art);
-    painter.fillRoundedRect({1, 1, 10, 103}, 5, Paint::linear({1, 0}, {11, 0},
+    painter.fillRoundedRect({1, 1, 10, 133}, 5, Paint::linear({1, 0}, {11, 0},
                                                               {{0, hex(0xa8610a)}, {0.4f, hex(0xffe68a)}, {1, hex(0x8a4a06)}}));
     painter.fillCircle({6, 6}, 5, Paint::radial({4.5f, 4.5f}, 6, hex(0xffffff), hex(0xf5b82a)));
     return art;
@@ -96,10 +96,10 @@ Bitmap divider()
 
 Bitmap bin()
 {
-    Bitmap art = Painter::canvas(112, 100);
+    Bitmap art = Painter::canvas(112, 130);
     Painter painter(art);
-    painter.fillRect({0, 0, 112, 100}, Paint::vertical(0, 100, Color{1, 1, 1, 0.08f}, Color{1, 1, 1, 0.5f}));
-    painter.fillRect({0, 96, 112, 4}, Color{1, 1, 1, 0.85f});
+    painter.fillRect({0, 0, 112, 130}, Paint::vertical(0, 130, Color{1, 1, 1, 0.22f}, Color{1, 1, 1, 0.75f}));
+    painter.fillRect({0, 126, 112, 4}, Color{1, 1, 1, 0.85f});
     return art;
 }
 

@@ -12,9 +12,9 @@ namespace DropGame::art {
 [[nodiscard]] engine::Bitmap board();
 // A brass pin, 20 x 20; wall studs use it larger.
 [[nodiscard]] engine::Bitmap pin();
-// A slot divider post with a round top, 12 x 104.
+// A slot divider post with a round top, 12 x 134.
 [[nodiscard]] engine::Bitmap divider();
-// A slot's bin, 112 x 100, white and translucent so the scene data tints it.
+// A slot's bin, 112 x 130, white and translucent so the scene data tints it.
 [[nodiscard]] engine::Bitmap bin();
 // The coin, 52 x 52, with an embossed star that shows how it spins.
 [[nodiscard]] engine::Bitmap coin();

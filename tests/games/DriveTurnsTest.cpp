@@ -281,5 +281,41 @@ TEST_F(DriveTurnsTest, ScratchCardsClaimedAndDoubledEndOnTheServersBalance)
     EXPECT_EQ(serverBalance(), balance) << "the server holds the balance the game shows";
 }
 
+
+TEST_F(DriveTurnsTest, DroppedCoinsClaimedAndDoubledEndOnTheServersBalance)
+{
+    run({{"cmd", "ads"}, {"interstitial_loaded", true}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5);
+    tap("SceneController.click_yellow_drop_coin");
+    advance(0.5);
+    ASSERT_EQ(sceneName(), "DropCoin");
+    syncAndCount(); // the slot displays come up and the coin slides
+    int balance = shownBalance();
+    ASSERT_GE(balance, 0);
+    EXPECT_EQ(serverBalance(), balance);
+    // Each drop falls through the pins into a slot, and every slot pays.
+    auto drop = [this] {
+        tap("myYodo.playInterstitial");
+        advance(4.0);
+        EXPECT_TRUE(get("ControllerDropCoin.popupPanel").value("active", false)) << "the coin found no slot";
+        return std::stoi(get("ControllerDropCoin.rewardAmount").value("text", "-1"));
+    };
+    int single = drop();
+    ASSERT_GT(single, 0);
+    tap("Manager.claimRewardGeneral");
+    syncAndCount();
+    EXPECT_EQ(shownBalance(), balance + single);
+    balance += single;
+
+    advance(0.7); // somewhere else along the slide
+    int doubled = drop();
+    ASSERT_GT(doubled, 0);
+    tap("myYodo.playVideo");
+    advance(0.2);
+    syncAndCount();
+    EXPECT_FALSE(get("ControllerDropCoin.popupPanel").value("active", true));
+    EXPECT_EQ(shownBalance(), balance + 2 * doubled);
+    EXPECT_EQ(serverBalance(), balance + 2 * doubled) << "the server holds the balance the game shows";
+}
 } // namespace
 } // namespace games_test

@@ -19,7 +19,7 @@ public:
     // and i + 1.
     static constexpr std::array<float, 6> kSlotBounds{-560, -336, -112, 112, 336, 560};
     // Top of the slot dividers in board units: a coin below it is inside a slot.
-    static constexpr float kSlotTop = -440;
+    static constexpr float kSlotTop = -380;
 
     // Loads "DropCoin" on `game` and runs its set-up until the slide moves.
     explicit DropCoinTable(GameHarness& game);

@@ -217,11 +217,14 @@ TEST_F(DropCoinTest, EachTypePaysAmountTimesItsFactorAndDoublesOnTheDoubleClaim)
 
 TEST_F(DropCoinTest, AMoneySlotOfOneShowsFiftyAndDoublesToAHundred)
 {
-    ASSERT_EQ(controller().RewardSlots[0].rewardType, DropReward::Money) << "the scene's first slot";
-    ASSERT_EQ(controller().RewardSlots[0].rewardAmount, 1);
+    int money = 0;
+    while (money < 5 && controller().RewardSlots[static_cast<std::size_t>(money)].rewardType != DropReward::Money)
+        ++money;
+    ASSERT_LT(money, 5) << "the scene has a Money slot";
+    ASSERT_EQ(controller().RewardSlots[static_cast<std::size_t>(money)].rewardAmount, 1);
     controller().DropCoin();
     std::int32_t before = game.manager().totalGold;
-    landIn(0);
+    landIn(money);
     EXPECT_EQ(popupAmount(), "50");
     game.manager().claimRewardDoubleGeneral();
     EXPECT_EQ(game.manager().totalGold, before + 100);
