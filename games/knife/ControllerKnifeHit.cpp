@@ -100,7 +100,7 @@ void ControllerKnifeHit::HitReward()
     if (hitButton)
         hitButton->interactable = false;
     ClaimDropCost();
-    if (throwAudio && core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1)
+    if (throwAudio && soundOn())
         throwAudio->play();
     thrown->HitTarget();
 }
@@ -125,9 +125,11 @@ void ControllerKnifeHit::PlayHitAnim()
             hitEffect->element().setWorldPosition(knife->worldPosition() + engine::Vec2{0, knife->size().y * 0.5f * knife->worldScale().y});
         hitEffect->play();
     }
-    if (hitAudio && core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1)
+    if (hitAudio && soundOn())
         hitAudio->playOneShot(hitAudio->clip);
 }
+
+bool ControllerKnifeHit::soundOn() const { return core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1; }
 
 Piece* ControllerKnifeHit::pieceUnderKnife() const
 {

@@ -100,6 +100,8 @@ private:
     [[nodiscard]] const MultiDimensionalArray* entry(int index) const;
     [[nodiscard]] Piece* pieceUnderKnife() const;
     void playCategoryEffect(RewardEnum category);
+    // The sound switch, read when a sound would play.
+    [[nodiscard]] bool soundOn() const;
 
     std::int32_t playCost = 3;
     float slowDownStep = 40;

@@ -4,12 +4,17 @@
 
 #include "GameHarness.h"
 
+#include "core/Pref.h"
+#include "engine/audio/Synth.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/AudioSource.h"
+#include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "games/knife/ControllerKnifeHit.h"
 #include "games/knife/Knife.h"
+#include "games/knife/KnifeSounds.h"
 #include "games/knife/Piece.h"
 #include "games/knife/UIProfileController.h"
 #include "shell/myVFX.h"
@@ -39,7 +44,12 @@ platform::HttpResponse coinsAnswer(int coins)
 
 class KnifeHitTest : public ::testing::Test {
 protected:
-    void SetUp() override { loadScene(); }
+    void SetUp() override
+    {
+        for (std::string_view clip : {HitReward::sounds::kThrow, HitReward::sounds::kThud})
+            game.audio.define(clip, [] { return engine::synth::toPcm(engine::synth::silence(0.2f)); });
+        loadScene();
+    }
 
     void loadScene()
     {
@@ -266,6 +276,30 @@ TEST_F(KnifeHitTest, PopupComesATenthAfterTheStopWithTheWinSoundAndGemsPlayNoWin
     game.seconds(1.5f); // past the effect players' delayed win chime
     ASSERT_TRUE(popupShown());
     EXPECT_EQ(vfx.audio_coin_win->playedClips().size(), 2u) << "only the popup's win sound";
+}
+
+TEST_F(KnifeHitTest, KnifeThudsInJoltingTheTableWithChipsAndSoundsThatFollowTheSwitch)
+{
+    engine::Animator& table = *hit->animationHit;
+    hit->HitReward();
+    EXPECT_EQ(hit->throwAudio->playedClips(), std::vector<std::string>{"knife/throw"});
+    game.frames(8);
+    ASSERT_NE(stuckIn(), nullptr);
+    EXPECT_TRUE(table.getBool("isKnifeHit"));
+    EXPECT_EQ(table.currentState(), "Hit");
+    EXPECT_TRUE(hit->hitEffect->isPlaying());
+    EXPECT_EQ(hit->hitAudio->playedClips(), std::vector<std::string>{"knife/thud"});
+    ASSERT_TRUE(untilPopup());
+    EXPECT_FALSE(table.getBool("isKnifeHit")) << "cleared when the wheel stops";
+    game.manager().claimRewardGeneral();
+    game.frames(1);
+
+    core::Pref::PREF_SETTINGS_MUSIC.write(game.runtime().prefs(), 0);
+    holdWheelAt(90);
+    ASSERT_GT(throwKnife(), 0);
+    EXPECT_EQ(hit->throwAudio->playedClips().size(), 1u) << "sound off: no whoosh";
+    EXPECT_EQ(hit->hitAudio->playedClips().size(), 1u) << "sound off: no thud";
+    EXPECT_TRUE(hit->hitEffect->isPlaying()) << "the chips fly all the same";
 }
 
 TEST_F(KnifeHitTest, DoubledGreenGemTenPaysSixtyAfterAPopupOfThirty)
