@@ -54,9 +54,11 @@ struct KnifeScene {
     ControllerKnifeHit* hit = nullptr;
 };
 
-void knifeHitFrameMidTurn(benchmark::State& state)
+// Runs `frame` once per iteration, always while the knife rides the slowing wheel: when a turn ends,
+// the next one is started with the clock stopped.
+template<class Frame>
+void framesMidTurn(benchmark::State& state, KnifeScene& scene, const Frame& frame)
 {
-    KnifeScene scene;
     scene.startTurn();
     for (auto _ : state) {
         if (!scene.slowingWithTheKnifeIn()) {
@@ -64,8 +66,14 @@ void knifeHitFrameMidTurn(benchmark::State& state)
             scene.startTurn();
             state.ResumeTiming();
         }
-        scene.game.runtime().frame(1.0f / 60.0f);
+        frame();
     }
+}
+
+void knifeHitFrameMidTurn(benchmark::State& state)
+{
+    KnifeScene scene;
+    framesMidTurn(state, scene, [&scene] { scene.game.runtime().frame(1.0f / 60.0f); });
 }
 BENCHMARK(knifeHitFrameMidTurn);
 
@@ -77,16 +85,10 @@ void knifeHitFrameMidTurnDrawn(benchmark::State& state)
         state.SkipWithError(opened.error.c_str());
         return;
     }
-    scene.startTurn();
-    for (auto _ : state) {
-        if (!scene.slowingWithTheKnifeIn()) {
-            state.PauseTiming();
-            scene.startTurn();
-            state.ResumeTiming();
-        }
+    framesMidTurn(state, scene, [&scene, &opened] {
         scene.game.runtime().frame(1.0f / 60.0f);
         opened.value->draw(scene.game.runtime());
-    }
+    });
 }
 BENCHMARK(knifeHitFrameMidTurnDrawn)->Unit(benchmark::kMillisecond);
 
