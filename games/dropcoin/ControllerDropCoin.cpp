@@ -127,8 +127,10 @@ void ControllerDropCoin::DropCoin()
 
 void ControllerDropCoin::ClaimDropCost()
 {
-    // The balance label (totalGoldText is the Manager's) shows the new balance before the count-up.
-    chargeManager({.coins = dropCost, .showAtOnce = true});
+    chargeManager({.coins = dropCost});
+    // The charged balance shows at once; the count-up then writes the Manager's label every frame.
+    if (manager && totalGoldText)
+        totalGoldText->text = std::to_string(manager->totalGold);
 }
 
 void ControllerDropCoin::playRewardEffect(DropReward type)
