@@ -41,7 +41,7 @@ void ReminderBanner::build()
     auto& background = card.add<engine::Image>();
     background.shape = engine::Image::Shape::RoundedRectangle;
     background.cornerRadius = 28;
-    background.color = {0.13f, 0.12f, 0.2f, 0.96f};
+    background.color = {0.13f, 0.12f, 0.2f, 1.0f};
     card.add<engine::Button>().clickListeners.push_back([this] { dismiss(); });
 
     engine::Element& icon = card.createChild("Icon");

@@ -18,7 +18,7 @@ namespace {
 constexpr float kSize = kHourlySize;
 constexpr Vec2 kCentre {kSize / 2, kSize / 2};
 constexpr float kRingOuter = kSize / 2 - 3;
-constexpr float kRingInner = kRingOuter - 11;
+constexpr float kRingInner = kRingOuter - 14;
 
 void giftBox(Painter& painter, Vec2 centre, float width)
 {
@@ -70,11 +70,22 @@ Bitmap hourlyGift()
     return art;
 }
 
+Bitmap goldRing()
+{
+    Bitmap art = Painter::canvas(kHourlySize, kHourlySize);
+    Painter painter(art);
+    painter.fillRing(kCentre, kRingInner, kRingOuter,
+                     Paint::vertical(kCentre.y - kRingOuter, kCentre.y + kRingOuter, hex(0xfff4b8), hex(0xf2a10f)));
+    painter.strokeCircle(kCentre, kRingOuter - 0.5f, 1.5f, Color {1, 1, 1, 0.55f});
+    painter.strokeCircle(kCentre, kRingInner + 0.5f, 1.5f, darker(hex(0xe89a12), 0.3f));
+    return art;
+}
+
 Bitmap progressRing()
 {
     Bitmap art = Painter::canvas(kHourlySize, kHourlySize);
     Painter painter(art);
-    painter.fillRing(kCentre, kRingInner - 1, kRingOuter + 1, Color {0.08f, 0.03f, 0.2f, 0.88f});
+    painter.fillRing(kCentre, kRingInner - 1, kRingOuter + 1, Color {0.1f, 0.04f, 0.22f, 0.92f});
     return art;
 }
 

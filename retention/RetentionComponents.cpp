@@ -19,6 +19,7 @@ void registerRetentionComponents(engine::ComponentRegistry& registry)
 void registerRetentionAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& /*audio*/)
 {
     sprites.define("retention/gift", art::hourlyGift);
+    sprites.define("retention/ring_gold", art::goldRing);
     sprites.define("retention/ring", art::progressRing);
 }
 
