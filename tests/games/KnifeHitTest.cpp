@@ -159,6 +159,17 @@ TEST_F(KnifeHitTest, WheelTurnsAt330DegreesPerSecondWhileTheKnifeWaits)
     EXPECT_TRUE(hit->hitButton->interactable);
 }
 
+TEST_F(KnifeHitTest, KnifeRisesPointFourGameUnitsOfAHundredPixelsEveryPhysicsStep)
+{
+    holdWheelAt(0);
+    float start = hit->knife->worldPosition().y;
+    hit->HitReward();
+    EXPECT_FLOAT_EQ(hit->knife->worldPosition().y - start, 40.0f) << "the first step of the flight is taken at once";
+    EXPECT_FLOAT_EQ(knife()->flightSpeed() * hit->knifeContainer->worldScale().y, 40.0f);
+    game.runtime().frame(0.02);
+    EXPECT_FLOAT_EQ(hit->knife->worldPosition().y - start, 80.0f);
+}
+
 TEST_F(KnifeHitTest, PieceUnderTheKnifePaysWhateverTheWheelAngle)
 {
     struct Case {
