@@ -138,6 +138,29 @@ TEST(ReviewPrompt, FiveStarsRunTheStoreFlowThenPayOneDollarOnce)
     EXPECT_EQ(core::Pref::PREF_IS_REVIEWED.read(h.prefs), core::Cons::REVIEW_DONE);
 }
 
+TEST(ReviewPrompt, AReviewRewardAnsweredInTheNextSceneIsCreditedThereOnce)
+{
+    PromptScene scene({.rate = 0.001f, .coins = 5000});
+    RetentionHarness& h = scene.h;
+    retention_test::ModelServer server;
+    server.balance = 5000;
+    h.holdForModel();
+    scene.rate("Star5");
+    h.frames(70, server);
+    h.review.finish();
+    h.frames(1, server);
+    h.review.finish();
+    h.frames(1);
+    ASSERT_EQ(h.http.countTo("putReview.php"), 1u);
+    ASSERT_EQ(h.http.heldIds().size(), 1u) << "putReview.php is in flight";
+
+    h.load("SlotMachine");
+    h.frames(60, server);
+    EXPECT_EQ(server.balance, 5999);
+    EXPECT_EQ(h.manager().totalGold, 5999);
+    EXPECT_EQ(core::Pref::PREF_IS_REVIEWED.read(h.prefs), core::Cons::REVIEW_DONE);
+}
+
 TEST(ReviewPrompt, AStoreErrorInEitherStepOrARefusalPaysNothing)
 {
     struct Case {
