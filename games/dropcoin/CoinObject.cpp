@@ -34,6 +34,8 @@ void CoinObject::onTriggerEnter(engine::Collider2D& other)
         return;
     for (std::size_t i = 0; i < kSlotTags.size(); ++i) {
         if (other.element().compareTag(kSlotTags[i])) {
+            if (ControllerDropCoin* controller = ControllerDropCoin::ins())
+                controller->playSlotClink();
             SetRewardIndex(static_cast<std::int32_t>(i));
             return;
         }

@@ -1,6 +1,7 @@
 #include "games/dropcoin/ControllerDropCoin.h"
 
 #include "core/Cons.h"
+#include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -201,6 +202,12 @@ void ControllerDropCoin::ResetGame()
         dropButton->interactable = true;
 }
 
+void ControllerDropCoin::playSlotClink()
+{
+    if (slotAudio && core::Pref::PREF_SETTINGS_MUSIC.read(runtime().prefs()) == 1)
+        slotAudio->playOneShot(slotAudio->clip);
+}
+
 int ControllerDropCoin::nearestSlot(engine::Vec2 worldPoint) const
 {
     int nearest = 0;
@@ -233,6 +240,7 @@ void ControllerDropCoin::fields(engine::FieldVisitor& v)
     v.field("totalGoldText", totalGoldText);
     v.field("dropCostText", dropCostText);
     v.field("confetiEffect", confetiEffect);
+    v.field("slotAudio", slotAudio);
     // Run-time state, for the driver and the tests to read.
     v.field("collectedRewardIndex", collectedRewardIndex);
     v.field("isDrop", isDrop);

@@ -17,6 +17,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleEffect.h"
@@ -50,6 +51,7 @@ public:
     engine::Ref<engine::Text> totalGoldText;
     engine::Ref<engine::Text> dropCostText;
     engine::Ref<engine::ParticleEffect> confetiEffect;
+    engine::Ref<engine::AudioSource> slotAudio; // the coin's clink as it drops into a slot
 
     // Run-time state.
     std::int32_t collectedRewardIndex = 0;
@@ -71,6 +73,8 @@ public:
     void ResetGame();
     [[nodiscard]] std::int32_t CollectedRewardIndex() const { return collectedRewardIndex; }
     void CollectedRewardIndex(std::int32_t index) { collectedRewardIndex = index; }
+    // The clink of a coin dropping into a slot, while the sound switch is on.
+    void playSlotClink();
     // The slot whose anchor lies nearest to `worldPoint` (0 when there are no anchors).
     [[nodiscard]] int nearestSlot(engine::Vec2 worldPoint) const;
 

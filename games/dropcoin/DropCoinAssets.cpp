@@ -2,12 +2,13 @@
 
 #include "engine/gfx/SpriteLibrary.h"
 #include "games/dropcoin/DropCoinArt.h"
+#include "games/dropcoin/DropCoinSounds.h"
 #include "shell/art/ArtKit.h"
 #include "shell/art/UiArt.h"
 
 namespace DropGame {
 
-void registerAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& /*audio*/)
+void registerAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& audio)
 {
     using namespace DropGame::art;
     sprites.define("dropcoin/background", [] {
@@ -18,6 +19,7 @@ void registerAssets(engine::SpriteLibrary& sprites, engine::AudioLibrary& /*audi
     sprites.define("dropcoin/divider", divider);
     sprites.define("dropcoin/bin", bin);
     sprites.define("dropcoin/coin", coin);
+    sounds::registerDropCoinSounds(audio);
 }
 
 } // namespace DropGame

@@ -316,17 +316,20 @@ TEST(DropCoinSetUp, AStartBeforeTheSlotDisplaysAreUpIsIgnored)
     EXPECT_EQ(drop.coinObject->localPosition().y, 780);
 }
 
-TEST_F(DropCoinTest, PinsKnockOnlyWhileTheSoundIsOn)
+TEST_F(DropCoinTest, PinsKnockAndTheSlotClinksOnlyWhileTheSoundIsOn)
 {
+    auto clinks = [this] { return controller().slotAudio->playedClips().size(); };
     core::Pref::PREF_SETTINGS_MUSIC.write(game.prefs, 0);
     ASSERT_TRUE(table.slideTo(0));
     ASSERT_TRUE(table.dropAndWait().landed);
     EXPECT_EQ(knocks(), 0u);
+    EXPECT_EQ(clinks(), 0u);
     game.manager().claimRewardGeneral();
     core::Pref::PREF_SETTINGS_MUSIC.write(game.prefs, 1);
     ASSERT_TRUE(table.slideTo(0));
     ASSERT_TRUE(table.dropAndWait().landed);
     EXPECT_GT(knocks(), 2u);
+    EXPECT_EQ(clinks(), 1u) << "one clink at the landing, none for later slot contacts";
 }
 
 } // namespace
