@@ -202,7 +202,9 @@ Bitmap knife(int style)
         face.push_back({25 + (p.x - 25) * 0.86f, p.y + (p.y < 80 ? 1.5f : 0)});
     painter.fillPolygon(face, Paint::linear({14, 0}, {36, 0}, {{0, lighter(look.steel, 0.4f)}, {0.45f, look.steel},
                                                                  {1, darker(look.steel, 0.3f)}}));
-    painter.strokeLine({22, 20}, {22, 84}, 2, Color{1, 1, 1, 0.55f});
+    // A polished line along the spine of the straight blades.
+    if (look.blade != Blade::Curved && look.blade != Blade::Kunai)
+        painter.strokeLine({22, 24}, {22, 84}, 2, Color{1, 1, 1, 0.55f});
     // Guard, grip with two rivets, pommel.
     painter.fillRoundedRect({7, 87, 36, 11}, 5, Paint::vertical(87, 98, lighter(look.guard, 0.3f), darker(look.guard, 0.3f)));
     painter.fillRoundedRect({15, 97, 20, 52}, 7, Paint::linear({15, 0}, {35, 0}, {{0, lighter(look.handle, 0.25f)},
