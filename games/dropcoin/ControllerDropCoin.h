@@ -6,12 +6,12 @@
 // random: the moment of the drop decides.
 //
 // Turn: SpawnRewards (once per scene load, 0.1 s between slot displays) enables the drop button and
-// starts MoveCoin -> DropCoin (ignored while a coin is already falling or waits for its claim) ->
+// starts MoveCoin -> DropCoin (ignored before that, and while a coin falls or waits for its claim) ->
 // CoinObject lands (SetRewardIndex) -> RewardResults shows the popup -> ClaimReward pays and
 // ResetGame makes a new coin at the start and slides again.
 //
 // A turn never hangs: the board has walls and a floor, and a coin at rest outside every slot for
-// kRestSeconds is counted in the nearest slot (landNearest).
+// kRestSeconds is counted in the slot below it (nearestSlot).
 
 #include "engine/Element.h"
 #include "engine/Math.h"
@@ -78,7 +78,6 @@ public:
     // The slot whose anchor lies nearest to `worldPoint` (0 when there are no anchors).
     [[nodiscard]] int nearestSlot(engine::Vec2 worldPoint) const;
 
-    [[nodiscard]] std::int32_t dropCostValue() const { return dropCost; }
     [[nodiscard]] bool rewardsSpawned() const { return rewardsSpawned_; }
 
     void startEntry() override { DropCoin(); }

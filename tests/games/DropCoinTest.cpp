@@ -132,6 +132,11 @@ TEST(DropCoinSetUp, SlotDisplaysComeOneByOneOnceAndOnlyThenTheDropButton)
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(display->get<DropGame::Reward>()->rewardAmountText->text, std::to_string(drop.RewardSlots[slot].rewardAmount));
     }
+    // The profile filter shows the "COINS" mark of the Gold slot only.
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        bool gold = drop.RewardSlots[slot].rewardType == DropReward::Gold;
+        EXPECT_EQ(game.element("Game/Board/Slots/Slot" + std::to_string(slot + 1) + "/Coins").activeSelf(), gold) << slot;
+    }
     EXPECT_EQ(game.element("Game/DropButton/Cost/Value").get<engine::Text>()->text, "0");
     EXPECT_EQ(game.manager().WHICH_GAME, 3);
 
