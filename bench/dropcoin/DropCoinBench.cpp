@@ -1,5 +1,5 @@
 // What a frame of the drop coin costs headless (game code, routines, Box2D and contact delivery; no
-// drawing): mid-turn, with the coin falling through the 76 pins and studs, and at rest, with the coin
+// drawing): mid-turn, with the coin falling through the 44 pins and 8 wall studs, and at rest, with the coin
 // sliding along the top.
 
 #include "DropCoinTable.h"
