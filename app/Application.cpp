@@ -3,6 +3,7 @@
 #include "app/AppComponents.h"
 #include "app/DeferredAudioOutput.h"
 #include "app/Driver.h"
+#include "app/SoundJournal.h"
 #include "app/GameHooks.h"
 #include "app/SceneDirectory.h"
 #include "app/StartArt.h"
@@ -59,6 +60,7 @@ struct Application::Parts {
     core::BuildSettings build;
     // Declared before the runtime, so they outlive the scenes whose components use them.
     ServiceKeeper services;
+    std::unique_ptr<SoundJournal> sounds; // the driver's record of what sounded
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<GameWindow> window; // holds the runtime: goes first
 };
@@ -150,9 +152,11 @@ engine::Log& Application::log() { return parts_->log; }
 int Application::runDriver(std::istream& in, std::ostream& out)
 {
     Parts& parts = *parts_;
+    parts.sounds = std::make_unique<SoundJournal>(*parts.runtime);
+    parts.runtime->provide<engine::AudioPlayListener>(*parts.sounds);
     DriverContext context{*parts.runtime, &parts.device->record(),
         [this](const std::filesystem::path& path) { return parts_->screenshots.write(*parts_->runtime, path); },
-        [this] { return saveSettings(); }};
+        [this] { return saveSettings(); }, parts.sounds.get()};
     Driver driver(std::move(context));
     registerGameDriverCommands(driver, *parts.runtime);
     return driver.run(in, out);

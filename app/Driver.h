@@ -27,6 +27,8 @@ class FakeDevice;
 
 namespace app {
 
+class SoundJournal;
+
 struct DriverContext {
     engine::Runtime& runtime;
     // What the device was asked to do (opened URLs, shares, clipboard, quit); null: not recorded.
@@ -35,6 +37,8 @@ struct DriverContext {
     std::function<std::string(const std::filesystem::path&)> screenshot;
     // Makes the settings durable; false when they could not be written.
     std::function<bool()> saveSettings;
+    // What sounded since the driver started; null: not recorded.
+    SoundJournal* sounds = nullptr;
 };
 
 class Driver {

@@ -1,7 +1,9 @@
-// The driver's engine-level commands: controls, reads, time, scenes, keys, settings, log and device.
+// The driver's engine-level commands: controls, reads, time, scenes, keys, settings, log, sounds and
+// device.
 
 #include "app/Driver.h"
 #include "app/DriverTargets.h"
+#include "app/SoundJournal.h"
 
 #include "core/Pref.h"
 #include "engine/FieldsToJson.h"
@@ -382,6 +384,16 @@ Json logLines(const CommandScope& scope, const Json&)
     return {{"ok", true}, {"lines", std::move(lines)}};
 }
 
+Json sounds(const CommandScope& scope, const Json&)
+{
+    if (!scope.context.sounds)
+        return Driver::refused("this run does not record sounds");
+    Json played = Json::array();
+    for (const SoundJournal::Played& clip : scope.context.sounds->take())
+        played.push_back({{"source", clip.source}, {"clip", clip.clip}});
+    return {{"ok", true}, {"sounds", std::move(played)}};
+}
+
 Json device(const CommandScope& scope, const Json&)
 {
     const platform::FakeDevice* record = scope.context.deviceRecord;
@@ -427,6 +439,7 @@ constexpr std::pair<const char*, EngineCommand> kEngineCommands[] = {
     {"prefs", prefs},
     {"set_pref", setPref},
     {"log", logLines},
+    {"sounds", sounds},
     {"device", device},
     {"screenshot", screenshot},
 };

@@ -6,10 +6,10 @@ namespace app {
 
 namespace {
 
-// Walks the declaration and keeps the first reference of the wanted name; every other field is skipped.
-class RefFinder final : public engine::FieldVisitor {
+// Walks the declaration and hands on its references until told to stop; every other field is skipped.
+class RefWalker final : public engine::FieldVisitor {
 public:
-    explicit RefFinder(std::string_view wanted) : wanted_(wanted) { }
+    explicit RefWalker(const std::function<bool(std::string_view, engine::RefBase&)>& visit) : visit_(visit) { }
 
     void field(std::string_view, bool&) override { }
     void field(std::string_view, std::int32_t&) override { }
@@ -22,26 +22,34 @@ public:
     void field(std::string_view, std::vector<std::string>&) override { }
     void field(std::string_view name, engine::RefBase& value) override
     {
-        if (!found_ && name == wanted_)
-            found_ = &value;
+        if (!done_)
+            done_ = visit_(name, value);
     }
     void records(std::string_view, engine::RecordList&) override { }
     void refs(std::string_view, engine::RefList&) override { }
 
-    [[nodiscard]] engine::RefBase* found() const { return found_; }
-
 private:
-    std::string_view wanted_;
-    engine::RefBase* found_ = nullptr;
+    const std::function<bool(std::string_view, engine::RefBase&)>& visit_;
+    bool done_ = false;
 };
 
 } // namespace
 
+void visitRefFields(engine::Component& component, const std::function<bool(std::string_view, engine::RefBase&)>& visit)
+{
+    RefWalker walker(visit);
+    component.fields(walker);
+}
+
 engine::RefBase* findRefField(engine::Component& component, std::string_view name)
 {
-    RefFinder finder(name);
-    component.fields(finder);
-    return finder.found();
+    engine::RefBase* found = nullptr;
+    visitRefFields(component, [&](std::string_view fieldName, engine::RefBase& ref) {
+        if (fieldName == name)
+            found = &ref;
+        return found != nullptr;
+    });
+    return found;
 }
 
 } // namespace app

@@ -19,6 +19,34 @@ Refusal changeRefusal(SqliteConnection& connection, std::int64_t accountId) {
   return statement.integer(0) != 0 ? Refusal::Banned : Refusal::None;
 }
 
+struct WriteVerdict {
+  bool replay = false;  // the write was applied already: accept it, apply nothing
+  Refusal refusal = Refusal::None;
+};
+
+// Whether a balance write may be applied. Its statement is done when this returns: a read left
+// open across the update and the commit makes every write markedly slower.
+WriteVerdict checkWrite(SqliteConnection& connection, std::int64_t accountId,
+                        const BalanceWrite& write) {
+  auto account =
+      connection.prepare("SELECT banned, coins_rev, last_write_id FROM accounts WHERE id = ?1");
+  account.bind(1, accountId);
+  if (!account.step()) {
+    return {false, Refusal::NotAuthorised};
+  }
+  // A replay changes nothing, so it is answered as the write it repeats was.
+  if (!write.writeId.empty() && account.text(2) == write.writeId) {
+    return {true, Refusal::None};
+  }
+  if (account.integer(0) != 0) {
+    return {false, Refusal::Banned};
+  }
+  if (write.basedOnRevision && *write.basedOnRevision != account.integer(1)) {
+    return {false, Refusal::BalanceChanged};
+  }
+  return {};
+}
+
 constexpr std::string_view kSelectAccount =
     "SELECT a.id, a.device_id, a.user_id, a.coins, a.redeem, a.banned, a.last_hourly_reward, "
     "a.created_at, a.updated_at, "
@@ -75,21 +103,9 @@ Refusal AccountStore::writeCoins(std::int64_t accountId, const BalanceWrite& wri
   }
   auto connection = pool_.lease();
   SqliteTransaction transaction(connection);
-  auto account =
-      connection->prepare("SELECT banned, coins_rev, last_write_id FROM accounts WHERE id = ?1");
-  account.bind(1, accountId);
-  if (!account.step()) {
-    return Refusal::NotAuthorised;
-  }
-  // A replay changes nothing, so it is answered as the write it repeats was.
-  if (!write.writeId.empty() && account.text(2) == write.writeId) {
-    return Refusal::None;
-  }
-  if (account.integer(0) != 0) {
-    return Refusal::Banned;
-  }
-  if (write.basedOnRevision && *write.basedOnRevision != account.integer(1)) {
-    return Refusal::BalanceChanged;
+  const WriteVerdict verdict = checkWrite(*connection, accountId, write);
+  if (verdict.replay || verdict.refusal != Refusal::None) {
+    return verdict.refusal;
   }
   connection
       ->prepare(

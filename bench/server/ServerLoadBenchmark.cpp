@@ -1,4 +1,5 @@
-// Requests per second and latency percentiles of getCoins.php and putCoins.php, measured by a
+// Requests per second and latency percentiles of getCoins.php and putCoins.php (also with the write id
+// the game sends), measured by a
 // bounded load generator: a fixed number of requests from several client threads, each thread a
 // game with its own devices and one kept-alive connection, against a server on 127.0.0.1 that runs
 // with the production limits, work factor and durability (a full sync at every balance write).
@@ -82,8 +83,11 @@ struct BatchResult {
   int failures = 0;
 };
 
+// Whether balance writes also name themselves with a fresh write_id, as the game's writes do.
+enum class WriteId { None, Fresh };
+
 // Sends `requests` requests to `endpoint` from `clients` threads and times each one.
-BatchResult runBatch(const std::string& endpoint, int clients, int requests) {
+BatchResult runBatch(const std::string& endpoint, int clients, int requests, WriteId writeId) {
   BatchResult result;
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
   std::atomic<int> failures{0};
@@ -104,6 +108,9 @@ BatchResult runBatch(const std::string& endpoint, int clients, int requests) {
         httplib::Params fields{{"device_id", device}, {"device_password", "bench"}};
         if (endpoint == "putCoins.php") {
           fields.emplace("coins", std::to_string(1000 + request));
+          if (writeId == WriteId::Fresh) {
+            fields.emplace("write_id", "bench-" + std::to_string(request));
+          }
         } else {
           fields.emplace("device_type", "and");
         }
@@ -140,12 +147,13 @@ double percentile(std::vector<double> values, double fraction) {
   return values[rank];
 }
 
-void measure(benchmark::State& state, const std::string& endpoint, int requests) {
+void measure(benchmark::State& state, const std::string& endpoint, int requests,
+             WriteId writeId = WriteId::None) {
   const int clients = static_cast<int>(state.range(0));
   target();  // set up outside the timed batches
   BatchResult result;
   for (auto _ : state) {
-    result = runBatch(endpoint, clients, requests);
+    result = runBatch(endpoint, clients, requests, writeId);
     state.SetIterationTime(result.seconds);
   }
   if (result.failures > 0) {
@@ -159,6 +167,9 @@ void measure(benchmark::State& state, const std::string& endpoint, int requests)
 
 void GetCoins(benchmark::State& state) { measure(state, "getCoins.php", 20000); }
 void PutCoins(benchmark::State& state) { measure(state, "putCoins.php", 4000); }
+void PutCoinsWithWriteId(benchmark::State& state) {
+  measure(state, "putCoins.php", 4000, WriteId::Fresh);
+}
 
 // Client threads 1, 8 and 16; one batch an iteration; five batches give the median.
 void batches(benchmark::internal::Benchmark* benchmark) {
@@ -174,6 +185,7 @@ void batches(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(GetCoins)->Apply(batches);
 BENCHMARK(PutCoins)->Apply(batches);
+BENCHMARK(PutCoinsWithWriteId)->Apply(batches);
 
 }  // namespace
 }  // namespace pillowick::server

@@ -32,6 +32,8 @@ void AudioSource::remember(std::string_view clipName)
     if (played_.size() >= kMaxRemembered)
         played_.erase(played_.begin(), played_.begin() + kMaxRemembered / 2);
     played_.emplace_back(clipName);
+    if (AudioPlayListener* listener = runtime().service<AudioPlayListener>())
+        listener->clipPlayed(*this, clipName);
 }
 
 void AudioSource::stopVoice(AudioOutput::VoiceId voice)

@@ -11,6 +11,16 @@
 
 namespace engine {
 
+class AudioSource;
+
+// Told of every clip an audio source starts, when the runtime provides one (runtime.provide): the
+// automation driver's record of what sounded.
+class AudioPlayListener {
+public:
+    virtual ~AudioPlayListener() = default;
+    virtual void clipPlayed(const AudioSource& source, std::string_view clip) = 0;
+};
+
 class AudioSource final : public Component {
     PILLOWICK_COMPONENT(AudioSource)
 public:

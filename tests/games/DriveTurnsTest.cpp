@@ -4,6 +4,7 @@
 
 #include "DriverSession.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <regex>
@@ -150,6 +151,31 @@ TEST_F(DriveTurnsTest, WheelThenSlotsClaimedAndDoubledEndOnTheServersBalance)
     advance(0.5);
     ASSERT_EQ(sceneName(), "SlotMachine");
     claimAndDouble("ControllerSlotMachine", 4.8, 40);
+}
+
+TEST_F(DriveTurnsTest, WithMusicOffAClaimShowsTheCoinSpillAndNoSoundPlays)
+{
+    run({{"cmd", "ads"}, {"interstitial_loaded", true}, {"rewarded_loaded", true}, {"rewarded_outcome", "earned"}});
+    advance(2.5);
+    ASSERT_EQ(sceneName(), "TurnWheel");
+    syncAndCount();
+    auto claimedSounds = [&](int musicSwitch) {
+        EXPECT_GT(playUntilPopup("ControllerTurnWheel", 5.6, 1, {}), 0);
+        run({{"cmd", "set_pref"}, {"key", "music"}, {"type", "int"}, {"value", musicSwitch}});
+        (void)run({{"cmd", "sounds"}});
+        tap("Manager.claimRewardGeneral");
+        EXPECT_TRUE(get("myVFX.vfx_coins_top").value("active", false)) << "the coin spill shows";
+        advance(0.5);
+        return run({{"cmd", "sounds"}})["sounds"];
+    };
+    json silent = claimedSounds(0);
+    EXPECT_EQ(silent, json::array()) << silent.dump();
+    json heard = claimedSounds(1);
+    std::vector<std::string> sources;
+    for (const json& clip : heard)
+        sources.push_back(clip.value("source", ""));
+    EXPECT_NE(std::find(sources.begin(), sources.end(), "myMusic.buttonAudio"), sources.end()) << heard.dump();
+    EXPECT_NE(std::find(sources.begin(), sources.end(), "myVFX.audio_coin_spil"), sources.end()) << heard.dump();
 }
 
 TEST_F(DriveTurnsTest, TreasureBoardsClaimedAndDoubledEndOnTheServersBalance)
