@@ -50,7 +50,6 @@ public:
 
     // An accepted claim with the server's date of it: becomes the reward date, then pays.
     void claimAccepted(std::string rewardOld);
-    [[nodiscard]] std::int32_t rewardToEarn() const { return RewardToEarn; }
 
     bool receiveLastReward(std::string_view rewardOld) override;
 

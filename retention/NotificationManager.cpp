@@ -35,6 +35,9 @@ void NotificationManager::start()
     platform::Prefs& prefs = runtime().prefs();
     if (core::Pref::IS_NOTI.read(prefs) != 0)
         return;
+    // Without a service nothing is registered, so nothing is remembered either.
+    if (!service())
+        return;
     setNotificationChannel();
     core::Pref::IS_NOTI.write(prefs, 1);
 }
