@@ -1,6 +1,5 @@
 #include "server/AccountEndpoints.h"
 
-#include <httplib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +15,7 @@ namespace pillowick::server {
 namespace {
 
 // The registration answers in bare text: "false" is the accepted verdict.
-void createDevice(GameStore& store, const FormFields& fields, httplib::Response& response) {
+void createDevice(GameStore& store, const FormFields& fields, HttpResponse& response) {
   const auto deviceId = fields.nonEmptyText("device_id");
   const auto password = fields.nonEmptyText("device_password");
   if (!deviceId || !password) {
@@ -28,7 +27,7 @@ void createDevice(GameStore& store, const FormFields& fields, httplib::Response&
 }
 
 void getCoins(GameStore& store, const FormFields& fields, std::int64_t accountId,
-              httplib::Response& response) {
+              HttpResponse& response) {
   if (!fields.text("device_type")) {
     answerRefusal(response, Refusal::InvalidField);
     return;
@@ -86,7 +85,7 @@ std::optional<BalanceWrite> balanceWrite(const FormFields& fields) {
 }
 
 void putCoins(GameStore& store, const FormFields& fields, std::int64_t accountId,
-              httplib::Response& response) {
+              HttpResponse& response) {
   const auto write = balanceWrite(fields);
   answerOutcome(response,
                 write ? store.accounts().writeCoins(accountId, *write) : Refusal::InvalidField);
@@ -94,10 +93,10 @@ void putCoins(GameStore& store, const FormFields& fields, std::int64_t accountId
 
 }  // namespace
 
-void installAccountEndpoints(httplib::Server& server, GameStore& store) {
-  routeOpenPost(server, "createDevice.php", store, createDevice);
-  routeDevicePost(server, "getCoins.php", store, getCoins);
-  routeDevicePost(server, "putCoins.php", store, putCoins);
+void installAccountEndpoints(Router& router, GameStore& store) {
+  routeOpenPost(router, "createDevice.php", store, createDevice);
+  routeDevicePost(router, "getCoins.php", store, getCoins);
+  routeDevicePost(router, "putCoins.php", store, putCoins);
 }
 
 }  // namespace pillowick::server

@@ -1,22 +1,20 @@
 #include "server/FormFields.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 
 #include "server/NumberText.h"
 
 namespace pillowick::server {
 
-FormFields::FormFields(const httplib::Request& request) : request_(request) {}
+FormFields::FormFields(const HttpRequest& request) : request_(request) {}
 
-bool FormFields::has(const std::string& name) const { return request_.has_param(name); }
+bool FormFields::has(const std::string& name) const { return request_.hasParam(name); }
 
 std::optional<std::string> FormFields::text(const std::string& name, std::size_t maxLength) const {
-  if (!request_.has_param(name)) {
+  if (!request_.hasParam(name)) {
     return std::nullopt;
   }
-  std::string value = request_.get_param_value(name);
+  std::string value = request_.paramValue(name);
   const bool hasControl = std::any_of(value.begin(), value.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7f;
@@ -38,7 +36,7 @@ std::optional<std::string> FormFields::nonEmptyText(const std::string& name,
 
 std::optional<std::string> FormFields::optionalText(const std::string& name,
                                                     std::size_t maxLength) const {
-  if (!request_.has_param(name)) {
+  if (!request_.hasParam(name)) {
     return std::string();
   }
   return text(name, maxLength);

@@ -9,9 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace httplib {
-struct Request;
-}
+#include "server/HttpMessage.h"
 
 namespace pillowick::server {
 
@@ -20,7 +18,7 @@ class FormFields {
   // Long enough for any device id, password, account or id the game sends.
   static constexpr std::size_t kMaxTextLength = 256;
 
-  explicit FormFields(const httplib::Request& request);
+  explicit FormFields(const HttpRequest& request);
 
   [[nodiscard]] bool has(const std::string& name) const;
   // Present, at most `maxLength` bytes, no control characters; may be empty.
@@ -39,7 +37,7 @@ class FormFields {
   [[nodiscard]] std::optional<double> decimal(const std::string& name) const;
 
  private:
-  const httplib::Request& request_;
+  const HttpRequest& request_;
 };
 
 }  // namespace pillowick::server

@@ -1,37 +1,23 @@
 // The HTTP face of the game server: the twelve game endpoints and the connectivity check, with the
 // limits that keep bad clients from hurting good ones.
 //
-// Bodies are capped, slow clients time out, requests run on a bounded set of workers, and a failure
-// of the store answers 503 without details. stop() ends the accept loop and lets every request
-// already being handled finish and be answered, so nothing acknowledged is lost.
+// The HTTP front (HttpFront) holds the connections and enforces the limits; the endpoints run on
+// its workers against the store, and a failure of the store answers 503 without details. stop()
+// stops accepting and lets every request already begun finish and be answered within the grace
+// period, so nothing acknowledged is lost.
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "server/Clock.h"
 #include "server/GameStore.h"
-
-namespace httplib {
-class Server;
-}
+#include "server/HttpFront.h"
+#include "server/Router.h"
+#include "server/ServerLimits.h"
 
 namespace pillowick::server {
-
-struct ServerLimits {
-  std::chrono::milliseconds readTimeout{5000};
-  std::chrono::milliseconds writeTimeout{5000};
-  // A kept-alive connection holds its worker while it idles, so idling is kept short.
-  std::chrono::seconds keepAliveTimeout{2};
-  std::size_t keepAliveMaxRequests = 100;
-  std::size_t maxBodyBytes = 64 * 1024;
-  std::size_t workerThreads = 64;
-  std::size_t maxWaitingConnections = 256;
-};
 
 class GameServer {
  public:
@@ -51,11 +37,8 @@ class GameServer {
   [[nodiscard]] bool isServing() const;
 
  private:
-  std::unique_ptr<httplib::Server> http_;
-  std::atomic<bool> stopRequested_{false};
-  std::atomic<bool> inServe_{false};
-  // The socket the library listens on, once bound.
-  std::atomic<int> listeningSocket_{-1};
+  Router router_;
+  std::unique_ptr<HttpFront> front_;
 };
 
 }  // namespace pillowick::server

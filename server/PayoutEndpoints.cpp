@@ -1,6 +1,5 @@
 #include "server/PayoutEndpoints.h"
 
-#include <httplib.h>
 
 #include <array>
 #include <optional>
@@ -48,7 +47,7 @@ std::optional<PayoutRequest> readPayout(const FormFields& fields) {
 }
 
 void putRedeemRequest(GameStore& store, const FormFields& fields, std::int64_t accountId,
-                      httplib::Response& response) {
+                      HttpResponse& response) {
   const auto payout = readPayout(fields);
   if (!payout) {
     answerRefusal(response, Refusal::InvalidField);
@@ -60,8 +59,8 @@ void putRedeemRequest(GameStore& store, const FormFields& fields, std::int64_t a
 
 }  // namespace
 
-void installPayoutEndpoints(httplib::Server& server, GameStore& store) {
-  routeDevicePost(server, "putRedeemRequest.php", store, putRedeemRequest);
+void installPayoutEndpoints(Router& router, GameStore& store) {
+  routeDevicePost(router, "putRedeemRequest.php", store, putRedeemRequest);
 }
 
 }  // namespace pillowick::server

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "server/GameStore.h"
+#include "server/Router.h"
 
-namespace httplib {
-class Server;
-}
 
 namespace pillowick::server {
 
-void installPayoutEndpoints(httplib::Server& server, GameStore& store);
+void installPayoutEndpoints(Router& router, GameStore& store);
 
 }  // namespace pillowick::server

@@ -1,6 +1,5 @@
 #include "server/ReportEndpoints.h"
 
-#include <httplib.h>
 
 #include "server/Answers.h"
 
@@ -12,7 +11,7 @@ namespace {
 constexpr std::int64_t kMaxAdType = 1000;
 constexpr std::int64_t kMaxPlaytimeSeconds = 2147483647;
 
-void putAdAdv(GameStore& store, const FormFields& fields, httplib::Response& response) {
+void putAdAdv(GameStore& store, const FormFields& fields, HttpResponse& response) {
   const auto userId = fields.nonEmptyText("user_id");
   const auto adType = fields.integer("ad_type", 0, kMaxAdType);
   const auto coins = fields.integer("coins", 0, AccountStore::kMaxCoins);
@@ -22,7 +21,7 @@ void putAdAdv(GameStore& store, const FormFields& fields, httplib::Response& res
 }
 
 void putPlaytime(GameStore& store, const FormFields& fields, std::int64_t accountId,
-                 httplib::Response& response) {
+                 HttpResponse& response) {
   const auto seconds = fields.integer("play_time", 0, kMaxPlaytimeSeconds);
   if (seconds) {
     store.statistics().recordPlaytime(accountId, *seconds);
@@ -32,9 +31,9 @@ void putPlaytime(GameStore& store, const FormFields& fields, std::int64_t accoun
 
 }  // namespace
 
-void installReportEndpoints(httplib::Server& server, GameStore& store) {
-  routeOpenPost(server, "putAdAdv.php", store, putAdAdv);
-  routeDevicePost(server, "putPlaytime.php", store, putPlaytime);
+void installReportEndpoints(Router& router, GameStore& store) {
+  routeOpenPost(router, "putAdAdv.php", store, putAdAdv);
+  routeDevicePost(router, "putPlaytime.php", store, putPlaytime);
 }
 
 }  // namespace pillowick::server

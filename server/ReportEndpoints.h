@@ -3,13 +3,11 @@
 #pragma once
 
 #include "server/GameStore.h"
+#include "server/Router.h"
 
-namespace httplib {
-class Server;
-}
 
 namespace pillowick::server {
 
-void installReportEndpoints(httplib::Server& server, GameStore& store);
+void installReportEndpoints(Router& router, GameStore& store);
 
 }  // namespace pillowick::server

@@ -1,6 +1,5 @@
 #include "server/RewardEndpoints.h"
 
-#include <httplib.h>
 
 #include "server/Answers.h"
 #include "server/DateTimeText.h"
@@ -10,7 +9,7 @@ namespace pillowick::server {
 namespace {
 
 void putOldReward(GameStore& store, const FormFields&, std::int64_t accountId,
-                  httplib::Response& response) {
+                  HttpResponse& response) {
   const HourlyClaim claim = store.accounts().claimHourlyReward(accountId);
   if (claim.refusal != Refusal::None) {
     answerRefusal(response, claim.refusal);
@@ -20,7 +19,7 @@ void putOldReward(GameStore& store, const FormFields&, std::int64_t accountId,
 }
 
 void putReview(GameStore& store, const FormFields& fields, std::int64_t accountId,
-               httplib::Response& response) {
+               HttpResponse& response) {
   const auto coins = fields.integer("coins", 0, AccountStore::kMaxCoins);
   // The game sends an empty user id until it has learnt its own; its value is not needed here.
   const bool valid = coins && fields.optionalText("user_id");
@@ -29,7 +28,7 @@ void putReview(GameStore& store, const FormFields& fields, std::int64_t accountI
 }
 
 void putGiftFriend(GameStore& store, const FormFields& fields, std::int64_t accountId,
-                   httplib::Response& response) {
+                   HttpResponse& response) {
   const auto friendId = fields.text("friend_id");
   if (!friendId) {
     answerRefusal(response, Refusal::InvalidField);
@@ -44,10 +43,10 @@ void putGiftFriend(GameStore& store, const FormFields& fields, std::int64_t acco
 
 }  // namespace
 
-void installRewardEndpoints(httplib::Server& server, GameStore& store) {
-  routeDevicePost(server, "putOldReward.php", store, putOldReward);
-  routeDevicePost(server, "putReview.php", store, putReview);
-  routeDevicePost(server, "putGiftFriend.php", store, putGiftFriend);
+void installRewardEndpoints(Router& router, GameStore& store) {
+  routeDevicePost(router, "putOldReward.php", store, putOldReward);
+  routeDevicePost(router, "putReview.php", store, putReview);
+  routeDevicePost(router, "putGiftFriend.php", store, putGiftFriend);
 }
 
 }  // namespace pillowick::server

@@ -5,13 +5,11 @@
 #pragma once
 
 #include "server/GameStore.h"
+#include "server/Router.h"
 
-namespace httplib {
-class Server;
-}
 
 namespace pillowick::server {
 
-void installRewardEndpoints(httplib::Server& server, GameStore& store);
+void installRewardEndpoints(Router& router, GameStore& store);
 
 }  // namespace pillowick::server

@@ -1,5 +1,7 @@
 #include "server/ServeCommand.h"
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <thread>
 
@@ -19,11 +21,22 @@ std::string urlHost(const std::string& host) {
   return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
+// Every open connection is a descriptor, and idle kept-alive games hold theirs: take all the
+// descriptors the system allows this process, not the shell's customary 1024.
+void raiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 }  // namespace
 
 int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) {
   // Before any thread exists, so that every thread inherits the blocked signals.
   const ShutdownSignals signals;
+  raiseDescriptorLimit();
   const SystemClock clock;
   const ServerLimits limits;
   try {

@@ -1,6 +1,5 @@
 #include "server/SettingsEndpoints.h"
 
-#include <httplib.h>
 
 #include "server/Answers.h"
 #include "server/DateTimeText.h"
@@ -13,7 +12,7 @@ constexpr std::array kExchangeRateKeys{
     "exchange_old",   "exchange_new", "update_required", "version_code", "server_maintenance",
     "ads_coin_start", "review_open",  "is_cat",          "is_car"};
 
-void getExRateAdv(GameStore& store, const FormFields&, httplib::Response& response) {
+void getExRateAdv(GameStore& store, const FormFields&, HttpResponse& response) {
   const RemoteSettings settings = store.settings().read();
   JsonObjectText answer = acceptedAnswer();
   for (const char* key : kExchangeRateKeys) {
@@ -22,20 +21,20 @@ void getExRateAdv(GameStore& store, const FormFields&, httplib::Response& respon
   answerJson(response, answer);
 }
 
-void getCountryReview(GameStore& store, const FormFields&, httplib::Response& response) {
+void getCountryReview(GameStore& store, const FormFields&, HttpResponse& response) {
   const RemoteSettings settings = store.settings().read();
   answerJson(response, acceptedAnswer().numberText("review_start", settings.text("review_start")));
 }
 
 }  // namespace
 
-void installSettingsEndpoints(httplib::Server& server, GameStore& store, const Clock& clock) {
-  routeOpenPost(server, "getExRateAdv.php", store, getExRateAdv);
-  routeOpenPost(server, "getCountryReview.php", store, getCountryReview);
-  routeGet(server, "getDatetime.php", [&clock](const auto&, auto& response) {
+void installSettingsEndpoints(Router& router, GameStore& store, const Clock& clock) {
+  routeOpenPost(router, "getExRateAdv.php", store, getExRateAdv);
+  routeOpenPost(router, "getCountryReview.php", store, getCountryReview);
+  routeGet(router, "getDatetime.php", [&clock](const HttpRequest&, HttpResponse& response) {
     answerText(response, formatDateTime(clock.now()));
   });
-  routeGet(server, "ping", [](const auto&, auto& response) { response.status = 204; });
+  routeGet(router, "ping", [](const HttpRequest&, HttpResponse& response) { response.status = 204; });
 }
 
 }  // namespace pillowick::server

@@ -4,13 +4,11 @@
 
 #include "server/Clock.h"
 #include "server/GameStore.h"
+#include "server/Router.h"
 
-namespace httplib {
-class Server;
-}
 
 namespace pillowick::server {
 
-void installSettingsEndpoints(httplib::Server& server, GameStore& store, const Clock& clock);
+void installSettingsEndpoints(Router& router, GameStore& store, const Clock& clock);
 
 }  // namespace pillowick::server

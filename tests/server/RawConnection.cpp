@@ -36,6 +36,8 @@ bool RawConnection::send(std::string_view bytes) {
   return true;
 }
 
+void RawConnection::halfClose() { ::shutdown(socket_, SHUT_WR); }
+
 RawConnection::Received RawConnection::receiveUntilClosed(std::chrono::milliseconds limit) {
   Received received;
   const auto deadline = std::chrono::steady_clock::now() + limit;

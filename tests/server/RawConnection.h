@@ -17,6 +17,8 @@ class RawConnection {
 
   // False when the server no longer takes data.
   bool send(std::string_view bytes);
+  // Ends the sending side only: the server sees the end of the request stream, and may still answer.
+  void halfClose();
   // Everything the server sends until it closes the connection, or until `limit` passes.
   struct Received {
     std::string text;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GameClient.h"
+#include "RawConnection.h"
 #include "ServerProcess.h"
 #include "TempDirectory.h"
 
@@ -100,6 +101,24 @@ TEST_F(ServerProcessTest, SigtermUnderLoadLosesNoAcknowledgedWrite) {
     EXPECT_TRUE(stored == acknowledged[writer] || stored == attempted[writer])
         << "writer " << writer << " stored " << stored << ", acknowledged " << acknowledged[writer];
   }
+}
+
+TEST_F(ServerProcessTest, SigtermWithSlowClientsAttachedExitsWithinTheGracePeriod) {
+  ServerProcess server(database());
+  std::vector<std::unique_ptr<RawConnection>> attached;
+  for (int i = 0; i < 64; ++i) {
+    attached.push_back(std::make_unique<RawConnection>(server.port()));
+    // Half of them idle between requests, half stall in the middle of one.
+    if (i % 2 == 1) {
+      ASSERT_TRUE(attached.back()->send("POST /putCoins.php HTTP/1.1\r\nHost: x\r\n"));
+    }
+  }
+  ASSERT_EQ(GameClient(server.port()).get("/ping").status, 204);
+  const auto signalled = std::chrono::steady_clock::now();
+  server.sendSignal(SIGTERM);
+  EXPECT_EQ(server.waitForExit(10s), 0) << server.errors();
+  // Five seconds of grace, and a little for the process to end.
+  EXPECT_LT(std::chrono::steady_clock::now() - signalled, 7s);
 }
 
 TEST_F(ServerProcessTest, ARestartKeepsEveryAccountAndItsPassword) {

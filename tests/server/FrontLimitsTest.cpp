@@ -1,0 +1,157 @@
+// The HTTP front as a client that is not the game meets it: requests pipelined on one connection,
+// a request followed by a half-close, header floods, a client that trickles its request byte by
+// byte, and more connections from one address than it may hold.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "InProcessServer.h"
+#include "RawConnection.h"
+
+namespace pillowick::server::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const Device kDevice{"front-device", "front-password"};
+
+std::string post(const std::string& path, const std::string& body, bool close = false) {
+  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+         (close ? "Connection: close\r\n" : "") +
+         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string identity(const Device& device) {
+  return "device_id=" + device.id + "&device_password=" + device.password;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t found = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+class FrontLimitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(client.registerDevice(kDevice).body, "false"); }
+
+  InProcessServer server;
+  GameClient client = server.client();
+};
+
+TEST_F(FrontLimitsTest, PipelinedRequestsAreAnsweredInTheirOrder) {
+  RawConnection connection(server.port());
+  std::string requests;
+  for (int coins = 1; coins <= 5; ++coins) {
+    requests += post("/putCoins.php", identity(kDevice) + "&coins=" + std::to_string(coins));
+    requests += post("/getCoins.php", identity(kDevice) + "&device_type=and");
+  }
+  requests += "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  ASSERT_TRUE(connection.send(requests));
+  const auto received = connection.receiveUntilClosed(5s);
+  EXPECT_TRUE(received.closedByServer);
+  // Each read shows the write just before it, so the answers came in the requests' order.
+  std::size_t at = 0;
+  for (int coins = 1; coins <= 5; ++coins) {
+    at = received.text.find(R"({"error":"false"})", at);
+    ASSERT_NE(at, std::string::npos) << received.text;
+    at = received.text.find(R"("coins":)" + std::to_string(coins) + ",", at);
+    ASSERT_NE(at, std::string::npos) << "answer " << coins << " out of order: " << received.text;
+  }
+  EXPECT_NE(received.text.find("HTTP/1.1 204", at), std::string::npos);
+  EXPECT_EQ(count(received.text, "HTTP/1.1 "), 11u);
+}
+
+TEST_F(FrontLimitsTest, ARequestFollowedByAHalfCloseIsAnswered) {
+  RawConnection connection(server.port());
+  ASSERT_TRUE(connection.send(post("/putCoins.php", identity(kDevice) + "&coins=4321")));
+  connection.halfClose();
+  const auto received = connection.receiveUntilClosed(5s);
+  EXPECT_TRUE(received.closedByServer);
+  EXPECT_EQ(received.text.rfind("HTTP/1.1 200", 0), 0u) << received.text;
+  EXPECT_NE(received.text.find(R"({"error":"false"})"), std::string::npos);
+  EXPECT_EQ(client.getCoins(kDevice).value("coins"), "4321");
+}
+
+TEST_F(FrontLimitsTest, HeadersPastTheirCapsAre431AndTheConnectionEnds) {
+  const std::string start = "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::string manyLines = start;
+  for (int i = 0; i < 150; ++i) {
+    manyLines += "X-Line-" + std::to_string(i) + ": 1\r\n";
+  }
+  manyLines += "\r\n";
+  RawConnection tooMany(server.port());
+  tooMany.send(manyLines);
+  const auto manyAnswer = tooMany.receiveUntilClosed(5s);
+  EXPECT_EQ(manyAnswer.text.rfind("HTTP/1.1 431", 0), 0u) << manyAnswer.text.substr(0, 60);
+  EXPECT_TRUE(manyAnswer.closedByServer);
+
+  // Endless header lines: the server stops reading at the byte cap, answers and hangs up, while
+  // the client is still sending.
+  RawConnection endless(server.port());
+  endless.send(start);
+  const std::string line = "X-Filler: " + std::string(1000, 'f') + "\r\n";
+  std::size_t sent = 0;
+  while (sent < 64 * 1024 * 1024 && endless.send(line)) {
+    sent += line.size();
+  }
+  EXPECT_LT(sent, 64u * 1024 * 1024) << "the server kept taking header lines";
+  const auto endlessAnswer = endless.receiveUntilClosed(5s);
+  EXPECT_TRUE(endlessAnswer.closedByServer);
+  EXPECT_TRUE(client.getCoins(kDevice).accepted()) << "the server still serves";
+}
+
+TEST_F(FrontLimitsTest, ATricklingClientIsCutAtTheWholeRequestDeadline) {
+  // The deadline is half a second here; a byte every 100 ms would renew a per-read timeout forever.
+  RawConnection trickle(server.port());
+  const std::string request = post("/getCoins.php", identity(kDevice) + "&device_type=and");
+  const auto start = std::chrono::steady_clock::now();
+  bool cut = false;
+  for (std::size_t i = 0; i < request.size() && !cut; ++i) {
+    cut = !trickle.send(request.substr(i, 1));
+    if (!cut) {
+      cut = trickle.receiveUntilClosed(100ms).closedByServer;
+    }
+  }
+  EXPECT_TRUE(cut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+TEST(FrontConnectionCapTest, AnAddressHoldsNoMoreConnectionsThanItsCap) {
+  ServerLimits limits = quickLimits();
+  limits.maxConnectionsPerAddress = 4;
+  limits.keepAliveTimeout = std::chrono::seconds(30);  // the held ones stay for the whole test
+  InProcessServer server(limits);
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<RawConnection>(server.port()));
+    ASSERT_TRUE(held.back()->send("GET /ping HTTP/1.1\r\nHost: x\r\n\r\n"));
+  }
+  // Answered, so all four are open and counted before the fifth comes.
+  for (auto& connection : held) {
+    EXPECT_NE(connection->receiveUntilClosed(300ms).text.find("204"), std::string::npos);
+  }
+  RawConnection over(server.port());
+  over.send("GET /ping HTTP/1.1\r\nHost: x\r\n\r\n");
+  const auto refused = over.receiveUntilClosed(5s);
+  EXPECT_TRUE(refused.closedByServer);
+  EXPECT_EQ(refused.text, "");
+  held.pop_back();
+  // The freed place is taken again once the server has seen the close.
+  bool served = false;
+  for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+    RawConnection again(server.port());
+    again.send("GET /ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    served = again.receiveUntilClosed(5s).text.rfind("HTTP/1.1 204", 0) == 0;
+    if (!served) {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  EXPECT_TRUE(served);
+}
+
+}  // namespace
+}  // namespace pillowick::server::testing
