@@ -200,7 +200,7 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
 }
 
 float Renderer::drawLabel(const Placement& placement, const std::string& text, float fontSize, engine::Color color,
-                          bool bold, int align, float padding)
+                          bool bold, int align, float padding, bool singleLine)
 {
     if (text.empty() || fontSize <= 0 || color.a <= 0)
         return 0;
@@ -214,14 +214,14 @@ float Renderer::drawLabel(const Placement& placement, const std::string& text, f
     style.pixelSize = pixelSize;
     style.weight = bold ? FontWeight::Bold : FontWeight::Regular;
     style.align = static_cast<engine::Text::Align>(align);
-    style.wrapWidth = static_cast<int>(available * texturePerLocal);
+    style.wrapWidth = singleLine ? 0 : static_cast<int>(available * texturePerLocal);
     RenderedText rendered = texts_.get(text, style);
     if (!rendered.texture) {
         if (!fonts_.ready())
             warnings_.warn("No font could be loaded; texts are not drawn. Install fonts-dejavu-core.");
         return 0;
     }
-    // Local units of the label; a word wider than the rectangle shrinks to fit it.
+    // Local units of the label; a word (or a single line) wider than the rectangle shrinks to fit it.
     float width = static_cast<float>(rendered.width) / texturePerLocal;
     float height = static_cast<float>(rendered.height) / texturePerLocal;
     if (width > available) {
@@ -245,7 +245,7 @@ float Renderer::drawLabel(const Placement& placement, const std::string& text, f
 
 void Renderer::drawText(const Placement& placement, const engine::Text& text)
 {
-    drawLabel(placement, text.text, text.fontSize, text.color, text.bold, static_cast<int>(text.align), 0);
+    drawLabel(placement, text.text, text.fontSize, text.color, text.bold, static_cast<int>(text.align), 0, text.singleLine);
 }
 
 void Renderer::drawInputField(const Placement& placement, const engine::InputField& field, bool ownBox)

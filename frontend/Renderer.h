@@ -71,7 +71,7 @@ private:
     void drawParticles(const engine::Element& element, const engine::ParticleEffect& effect);
     // Draws a label in the placement's rectangle; returns the drawn width in local units.
     float drawLabel(const Placement& placement, const std::string& text, float fontSize, engine::Color color, bool bold,
-                    int align, float padding);
+                    int align, float padding, bool singleLine = false);
     void copy(const TextureView& texture, const SDL_Rect* source, SDL_FRect destination, SDL_FPoint rotationCentre,
               float rotation, engine::Color color, SDL_RendererFlip flip = SDL_FLIP_NONE);
     [[nodiscard]] int texturePixels(float logical) const;

@@ -10,6 +10,7 @@ void Text::fields(FieldVisitor& v)
     v.field("bold", bold);
     enumField(v, "align", align);
     v.field("raycastTarget", raycastTarget);
+    v.field("singleLine", singleLine);
 }
 
 } // namespace engine

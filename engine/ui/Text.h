@@ -19,6 +19,9 @@ public:
     bool bold = false;
     Align align = Align::Center;
     bool raycastTarget = false; // a text never takes taps unless asked to
+    // Never wrapped onto a second line: a text wider than its rectangle shrinks to fit it (a balance
+    // label of ten digits).
+    bool singleLine = false;
 
     void fields(FieldVisitor& v) override;
 };

@@ -223,3 +223,27 @@ TEST_F(OffscreenRendererTest, LongTextWrapsAtTheRectangleWidth)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OffscreenRendererTest, ASingleLineTextShrinksToFitInsteadOfWrapping)
+{
+    // The balance label: ten digits in a rectangle made for about seven, the dollar line just below.
+    Element& label = root().createChild("Gold");
+    label.setSize({230, 56});
+    auto& text = label.add<engine::Text>();
+    text.text = "2147483647";
+    text.fontSize = 42;
+    text.bold = true;
+    text.align = engine::Text::Align::Left;
+    text.singleLine = true;
+    offscreen->draw(runtime());
+    if (!offscreen->renderer().fonts().ready())
+        GTEST_SKIP() << "no font installed";
+    // The rectangle spans x 245..475, y 612..668 on screen.
+    EXPECT_GT(brightPixels(245, 612, 475, 668), 200) << "the digits are drawn";
+    EXPECT_EQ(brightPixels(0, 0, 720, 611) + brightPixels(0, 669, 720, 1280), 0) << "no second line";
+    EXPECT_EQ(brightPixels(0, 0, 244, 1280) + brightPixels(476, 0, 720, 1280), 0) << "within its width";
+}
+
+} // namespace

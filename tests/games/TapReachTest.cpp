@@ -11,7 +11,10 @@
 #include "games/dropcoin/ControllerDropCoin.h"
 #include "games/slots/ControllerSlotMachine.h"
 #include "games/treasure/ControllerTreasureHunt.h"
+#include "engine/ui/Text.h"
+#include "shell/EffectBurst.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -93,6 +96,26 @@ TEST_P(TapReachTest, ThePopupTakesTheTapsWhileTheWinEffectShows)
     }
     for (engine::Element* control : underneath)
         EXPECT_NE(tapTarget(game, *control), control) << control->path() << " is reachable through the popup";
+}
+
+TEST_P(TapReachTest, TheWinEffectsIconsNeverCoverThePopupsAmount)
+{
+    winUpToThePopup();
+    const engine::Element& amount = game.element("Overlay/RewardPopup/Card/Amount");
+    float glyphTop = amount.worldPosition().y + amount.get<engine::Text>()->fontSize / 2;
+    std::vector<shell::EffectBurst*> effects = game.runtime().scene().findComponents<shell::EffectBurst>();
+    ASSERT_FALSE(effects.empty());
+    // From the moment the popup shows until every effect is over.
+    for (int frame = 0; frame < 120; ++frame) {
+        for (shell::EffectBurst* effect : effects) {
+            engine::Element* icon = effect->popIcon.get();
+            if (!icon || !icon->activeInHierarchy())
+                continue;
+            float bottom = icon->worldPosition().y - icon->size().y * std::abs(icon->worldScale().y) / 2;
+            EXPECT_GE(bottom, glyphTop) << icon->path() << " covers the amount, frame " << frame;
+        }
+        game.frames(1);
+    }
 }
 
 TEST_P(TapReachTest, GameBarSitsAboveTheBottomBanner)
