@@ -401,7 +401,8 @@ Json device(const CommandScope& scope, const Json&)
         return Driver::refused("this run does not record the device");
     Json shares = Json::array();
     for (const platform::ShareIntent& share : record->shares())
-        shares.push_back({{"subject", share.subject}, {"title", share.title}, {"text", share.text}});
+        shares.push_back({{"subject", share.subject}, {"title", share.title}, {"text", share.text},
+            {"chooser", share.chooser}});
     return {{"ok", true}, {"opened_urls", record->openedUrls()}, {"clipboard", record->clipboard()},
         {"shares", std::move(shares)}, {"quit", record->quitRequested()}};
 }

@@ -2,6 +2,7 @@
 
 #include "core/BalanceSyncLane.h"
 #include "core/Manager.h"
+#include "core/updatePlaytime.h"
 #include "engine/ComponentRegistry.h"
 
 namespace core {
@@ -10,6 +11,7 @@ void registerCoreComponents(engine::ComponentRegistry& registry)
 {
     registry.add<Manager>();
     registry.add<BalanceSyncLane>();
+    registry.add<updatePlaytime>();
 }
 
 } // namespace core

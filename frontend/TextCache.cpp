@@ -1,5 +1,11 @@
 #include "frontend/TextCache.h"
 
+#include "frontend/TextLayout.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 namespace frontend {
 
 namespace {
@@ -20,11 +26,9 @@ TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t cap
 {
 }
 
-SurfaceHandle TextCache::renderSurface(const std::string& text, const TextStyle& style)
+TTF_Font* TextCache::preparedFont(const std::string& text, const TextStyle& style, int& face)
 {
-    if (text.empty() || style.pixelSize <= 0)
-        return nullptr;
-    int face = fonts_->faceFor(text, style.weight);
+    face = fonts_->faceFor(text, style.weight);
     TTF_Font* font = fonts_->font(face, style.weight, style.pixelSize);
     if (!font)
         return nullptr;
@@ -42,13 +46,63 @@ SurfaceHandle TextCache::renderSurface(const std::string& text, const TextStyle&
         TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
         break;
     }
-    int align = style.align == engine::Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                : style.align == engine::Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                            : TTF_WRAPPED_ALIGN_CENTER;
-    TTF_SetFontWrappedAlign(font, align);
+    return font;
+}
+
+TextBlock TextCache::layout(const std::string& text, const TextStyle& style)
+{
+    TextBlock block;
+    if (text.empty() || style.pixelSize <= 0)
+        return block;
+    TTF_Font* font = preparedFont(text, style, block.face);
+    if (!font)
+        return block;
+    auto widthOf = [font](std::string_view piece) {
+        int width = 0;
+        int height = 0;
+        return TTF_SizeUTF8(font, std::string(piece).c_str(), &width, &height) == 0 ? width : 0;
+    };
+    int skip = TTF_FontLineSkip(font);
+    for (const TextLayout::Line& line : TextLayout::lines(text, std::max(style.wrapWidth, 0), widthOf)) {
+        block.lines.push_back(text.substr(line.begin, line.end - line.begin));
+        block.ranges.push_back(line);
+        block.widths.push_back(block.lines.back().empty() ? 0 : widthOf(block.lines.back()));
+        block.width = std::max(block.width, block.widths.back());
+        block.height += std::max(skip, TTF_FontHeight(font));
+    }
+    return block;
+}
+
+SurfaceHandle TextCache::renderSurface(const std::string& text, const TextStyle& style)
+{
+    TextBlock block = layout(text, style);
+    if (block.width == 0)
+        return nullptr;
+    int face = 0;
+    TTF_Font* font = preparedFont(text, style, face);
     SDL_Color white{255, 255, 255, 255};
-    return SurfaceHandle(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                        static_cast<Uint32>(std::max(style.wrapWidth, 0))));
+    if (block.lines.size() == 1)
+        return SurfaceHandle(TTF_RenderUTF8_Blended(font, block.lines.front().c_str(), white));
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface)
+        return nullptr;
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    // Lines one line-skip apart, each placed by the alignment; they never overlap, so they are copied.
+    int step = block.height / static_cast<int>(block.lines.size());
+    int y = 0;
+    for (const std::string& piece : block.lines) {
+        SurfaceHandle line(piece.empty() ? nullptr : TTF_RenderUTF8_Blended(font, piece.c_str(), white));
+        if (line) {
+            int x = style.align == engine::Text::Align::Left    ? 0
+                    : style.align == engine::Text::Align::Right ? block.width - line->w
+                                                                : (block.width - line->w) / 2;
+            SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_NONE);
+            SDL_Rect place{x, y, line->w, line->h};
+            SDL_BlitSurface(line.get(), nullptr, surface.get(), &place);
+        }
+        y += step;
+    }
+    return surface;
 }
 
 RenderedText TextCache::get(const std::string& text, const TextStyle& style)

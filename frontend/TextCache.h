@@ -7,10 +7,12 @@
 #include "engine/ui/Text.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/SdlHandles.h"
+#include "frontend/TextLayout.h"
 
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace frontend {
 
@@ -19,6 +21,17 @@ struct TextStyle {
     FontWeight weight = FontWeight::Regular;
     engine::Text::Align align = engine::Text::Align::Center;
     int wrapWidth = 0; // pixels; 0: break only at line breaks
+};
+
+// How a text is laid out in its style: its lines (see TextLayout) with their widths in pixels, the
+// block's size, and the face it is drawn with.
+struct TextBlock {
+    std::vector<std::string> lines;
+    std::vector<TextLayout::Line> ranges; // where each line is in the text
+    std::vector<int> widths;
+    int width = 0;
+    int height = 0;
+    int face = -1; // index in the font library's faces; -1 when no font can draw it
 };
 
 struct RenderedText {
@@ -35,9 +48,14 @@ public:
     [[nodiscard]] RenderedText get(const std::string& text, const TextStyle& style);
     // The white text as a surface (owned by the caller), for tests and for callers without a texture.
     [[nodiscard]] SurfaceHandle renderSurface(const std::string& text, const TextStyle& style);
+    // The layout renderSurface draws, without drawing it.
+    [[nodiscard]] TextBlock layout(const std::string& text, const TextStyle& style);
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
 
 private:
+    // The font for the text in its style, set up for its script; null when none can draw it.
+    [[nodiscard]] TTF_Font* preparedFont(const std::string& text, const TextStyle& style, int& face);
+
     struct Entry {
         std::string key;
         TextureHandle texture;

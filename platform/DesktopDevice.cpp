@@ -47,7 +47,21 @@ DesktopDevice::DesktopDevice(Options options)
     : record_(options.deviceIdOverride.empty() ? hashedMachineId(options.machineIdFiles) : options.deviceIdOverride,
         options.version)
     , launcher_(options.launcher ? std::move(options.launcher) : Launcher(&DesktopDevice::spawnDetached))
+    , clipboardWriter_(std::move(options.clipboardWriter))
 {
+}
+
+void DesktopDevice::setClipboard(std::string_view text)
+{
+    record_.setClipboard(text);
+    if (clipboardWriter_)
+        clipboardWriter_(text);
+}
+
+void DesktopDevice::share(const ShareIntent& intent)
+{
+    record_.share(intent);
+    setClipboard(intent.subject + intent.text);
 }
 
 std::string DesktopDevice::hashedMachineId(std::vector<std::filesystem::path> const& machineIdFiles)

@@ -4,7 +4,8 @@
 // and reveals nothing about the machine; an id given in the options replaces it (tests, several devices
 // on one machine). http, https and market links open in the desktop's browser through xdg-open, run
 // without a shell; market links become their Play Store web address. Shares and the clipboard are
-// recorded (the frontend may mirror the clipboard to the system).
+// recorded; with a clipboard writer (the window's system clipboard) the clipboard is also handed to the
+// desktop, and a share, which has no share sheet here, copies its sentence and address there.
 
 #include "platform/FakeDevice.h"
 
@@ -17,20 +18,23 @@ class DesktopDevice final : public Device {
 public:
     // Starts a program with these arguments, detached, without a shell.
     using Launcher = std::function<void(std::vector<std::string> const& arguments)>;
+    // Puts text on the desktop's clipboard.
+    using ClipboardWriter = std::function<void(std::string_view text)>;
 
     struct Options {
         std::string deviceIdOverride; // used as is when not empty
         std::string version = "1.0";
         std::vector<std::filesystem::path> machineIdFiles { "/etc/machine-id", "/var/lib/dbus/machine-id" };
         Launcher launcher; // empty: spawnDetached
+        ClipboardWriter clipboardWriter; // empty: the clipboard is only recorded
     };
 
     explicit DesktopDevice(Options options);
 
     [[nodiscard]] std::string uniqueId() const override { return record_.uniqueId(); }
     void openUrl(std::string_view url) override;
-    void share(const ShareIntent& intent) override { record_.share(intent); }
-    void setClipboard(std::string_view text) override { record_.setClipboard(text); }
+    void share(const ShareIntent& intent) override;
+    void setClipboard(std::string_view text) override;
     [[nodiscard]] std::string clipboard() const override { return record_.clipboard(); }
     [[nodiscard]] std::string version() const override { return record_.version(); }
     void quit() override { record_.quit(); }
@@ -47,6 +51,7 @@ public:
 private:
     FakeDevice record_;
     Launcher launcher_;
+    ClipboardWriter clipboardWriter_;
 };
 
 } // namespace platform

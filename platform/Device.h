@@ -7,10 +7,13 @@
 
 namespace platform {
 
+// A plain-text share (ACTION_SEND of type "text/plain"): its three extras and the title of the
+// chooser it is wrapped in.
 struct ShareIntent {
-    std::string subject;
-    std::string title;
-    std::string text;
+    std::string subject; // EXTRA_SUBJECT
+    std::string title;   // EXTRA_TITLE
+    std::string text;    // EXTRA_TEXT
+    std::string chooser;
 };
 
 class Device {

@@ -1,10 +1,10 @@
 #include "retention/NotificationManager.h"
 
+#include "core/NotificationTexts.h"
 #include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "platform/Prefs.h"
 #include "platform/notifications/NotificationService.h"
-#include "retention/NotificationTexts.h"
 
 #include <chrono>
 
@@ -59,6 +59,7 @@ void NotificationManager::setNotificationSchedule()
         return;
     notifications->cancelAllDisplayed();
     notifications->cancelAll();
+    using core::NotificationTexts;
     notifications->sendNotification(NotificationTexts::text(lang, NotificationTexts::LANG_REWARD_READY),
                                     NotificationTexts::text(lang, NotificationTexts::LANG_COINS_WAITING), NOTI_CHNL_ID,
                                     notifications->now() + std::chrono::hours(1));

@@ -9,6 +9,7 @@
 //
 // The notification service is the platform's (runtime().service<platform::NotificationService>()).
 
+#include "core/NotificationSwitch.h"
 #include "engine/Component.h"
 
 #include <string_view>
@@ -19,7 +20,7 @@ class NotificationService;
 
 namespace retention {
 
-class NotificationManager final : public engine::Component {
+class NotificationManager final : public engine::Component, public core::NotificationSwitch {
     PILLOWICK_COMPONENT(NotificationManager)
 public:
     static constexpr std::string_view NOTI_CHNL_ID = "chan_1";
@@ -28,7 +29,7 @@ public:
     void setNotificationChannel();
     // The settings panel's switch: off writes 0 to "sett_noti" and cancels the scheduled reminder
     // (displayed ones stay); on writes 1 and schedules nothing (the next claim does).
-    void switchNotifications(bool on);
+    void switchNotifications(bool on) override;
 
     void operations(engine::Operations& ops) override;
     void start() override;

@@ -25,9 +25,20 @@ engine::Routine GoToScene::DelayAction(float delayTime)
 {
     co_await engine::waitSeconds(delayTime);
     std::int32_t game = core::Pref::PREF_WHICH_GAME.read(runtime().prefs());
-    std::string_view scene = core::sceneNameOfGame(game);
-    if (!scene.empty())
-        runtime().loadScene(std::string(scene));
+    std::string scene(core::sceneNameOfGame(game));
+    const std::string fallback(core::sceneNameOfGame(core::Cons::GAME_TURN_WHEEL));
+    if (scene.empty()) {
+        runtime().log().warning("The stored game (\"which_game\" " + std::to_string(game)
+            + ") is not a game id 1 to 7; opening " + fallback);
+        scene = fallback;
+    }
+    runtime().loadScene(scene);
+    // A load that works ends this scene, and this routine with it, at the end of the frame.
+    co_await engine::nextFrame();
+    if (scene == fallback)
+        co_return;
+    runtime().log().warning("The scene \"" + scene + "\" of the stored game did not load; opening " + fallback);
+    runtime().loadScene(fallback);
 }
 
 void GoToScene::operations(engine::Operations& ops)

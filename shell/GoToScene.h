@@ -1,7 +1,8 @@
 #pragma once
 // The start-up scene's forwarder: two seconds after it starts it loads the scene of the game chosen
-// last ("which_game", default the fortune wheel). A stored id outside 1..7 loads nothing and the app
-// stays on the start-up scene.
+// last ("which_game", default the fortune wheel). A stored id outside 1..7, or a scene that does not
+// load, opens the fortune wheel instead, with a log line, so the start-up never stays on its loading
+// screen.
 
 #include "engine/Component.h"
 #include "engine/Routine.h"

@@ -13,15 +13,21 @@ namespace shell {
 void SceneController::start()
 {
     manager = scene().findComponent<core::Manager>();
+    // The game shown is the one the next launch opens; written here, once its scene has loaded, so a
+    // scene that fails to load is never remembered.
+    if (!manager || !core::gameInfo(manager->WHICH_GAME))
+        return;
+    auto& prefs = runtime().prefs();
+    if (core::Pref::PREF_WHICH_GAME.read(prefs) != manager->WHICH_GAME) {
+        core::Pref::PREF_WHICH_GAME.write(prefs, manager->WHICH_GAME);
+        (void)prefs.save();
+    }
 }
 
 void SceneController::switchTo(std::int32_t gameId)
 {
     if (manager && manager->WHICH_GAME == gameId)
         return;
-    auto& prefs = runtime().prefs();
-    core::Pref::PREF_WHICH_GAME.write(prefs, gameId);
-    (void)prefs.save();
     runtime().loadScene(std::string(core::sceneNameOfGame(gameId)));
 }
 

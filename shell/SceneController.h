@@ -1,7 +1,8 @@
 #pragma once
 // The game bar: one handler a game. A handler does nothing when its game is the one shown (the
-// scene's Manager's WHICH_GAME); otherwise it stores its game id under "which_game", so the next
-// launch opens it, and loads its scene.
+// scene's Manager's WHICH_GAME); otherwise it loads its scene. The game bar of the scene that then
+// starts stores its game id under "which_game", so the next launch opens the game chosen last, and a
+// scene that failed to load is not remembered.
 
 #include "core/Manager.h"
 #include "engine/Component.h"

@@ -2,8 +2,11 @@
 
 #include "engine/gfx/SpriteLibrary.h"
 #include "shell/art/ArtKit.h"
+#include "shell/art/PanelArt.h"
 #include "shell/art/IconArt.h"
 #include "shell/art/UiArt.h"
+
+#include <string>
 
 namespace shell {
 
@@ -58,6 +61,17 @@ void registerShellSprites(engine::SpriteLibrary& sprites)
     sprites.define("shell/fx_glow", glowTexture);
     sprites.define("shell/fx_confetti", confettiTexture);
     sprites.define("shell/fx_ring", ringTexture);
+    // Language panel, settings panel and the two background looks.
+    for (const char* country : {"us", "uk", "br", "es", "fr", "de", "it", "pt", "th", "ar", "pl", "vn"})
+        sprites.define(std::string("shell/flag_") + country, [country] { return flag(country); });
+    sprites.define("shell/toggle_on", [] { return toggleSwitch(true); });
+    sprites.define("shell/toggle_off", [] { return toggleSwitch(false); });
+    sprites.define("shell/gear", gear);
+    sprites.define("shell/hint_bubble", hintBubble);
+    sprites.define("shell/exit_door", exitDoor);
+    sprites.define("shell/round_purple", [] { return roundButton(hex(0x9b4dff)); });
+    sprites.define("shell/look_natural", naturalLook);
+    sprites.define("shell/look_disco", discoLook);
 }
 
 } // namespace shell

@@ -278,11 +278,11 @@ TEST_F(DriverTest, DeviceReportsWhatTheGameAskedOfIt)
 {
     harness.device.openUrl("market://details?id=com.pillowick.car");
     harness.device.setClipboard("ID: 42");
-    harness.device.share({"subject", "title", "text"});
+    harness.device.share({"subject", "title", "text", "Share Via"});
     json device = harness.send(R"({"cmd":"device"})");
     EXPECT_EQ(device["opened_urls"], json::array({"market://details?id=com.pillowick.car"}));
     EXPECT_EQ(device["clipboard"], "ID: 42");
-    EXPECT_EQ(device["shares"], json::array({{{"subject", "subject"}, {"title", "title"}, {"text", "text"}}}));
+    EXPECT_EQ(device["shares"], json::array({{{"subject", "subject"}, {"title", "title"}, {"text", "text"}, {"chooser", "Share Via"}}}));
     EXPECT_EQ(device["quit"], false);
 }
 

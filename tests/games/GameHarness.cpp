@@ -2,6 +2,7 @@
 
 #include "app/GameHooks.h"
 #include "core/GameTable.h"
+#include "core/Pref.h"
 #include "engine/audio/Synth.h"
 #include "platform/ads/AdSdk.h"
 #include "shell/sound/ClipNames.h"
@@ -28,7 +29,7 @@ void defineSilentClips(engine::AudioLibrary& audio)
 
 } // namespace
 
-GameHarness::GameHarness(std::uint64_t seed, platform::HttpClient* http)
+GameHarness::GameHarness(std::uint64_t seed, platform::HttpClient* http, Install install)
     : HeadlessRuntime({.sceneDirectory = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes", .http = http})
 {
     reseed(seed);
@@ -40,6 +41,10 @@ GameHarness::GameHarness(std::uint64_t seed, platform::HttpClient* http)
     defineSilentClips(audio);
     runtime().provide<core::BuildSettings>(settings);
     runtime().provide<platform::AdSdk>(ads);
+    if (install == Install::Returning) {
+        core::Pref::FIRST_LANG.write(prefs, 1);
+        core::Pref::TIMES_OP_SURV.write(prefs, 2);
+    }
 }
 
 GameHarness::~GameHarness() { shutdown(); }

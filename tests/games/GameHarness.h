@@ -20,7 +20,11 @@ namespace games_test {
 class GameHarness : public test_support::HeadlessRuntime {
 public:
     // `http`: a client to use instead of the scripted one (tests against a real server).
-    explicit GameHarness(std::uint64_t seed = 7, platform::HttpClient* http = nullptr);
+    // A returning player has seen the first-run panels (the language intro and the survey opener's two
+    // showings), which would otherwise cover the game; a fresh install has seen nothing.
+    enum class Install { Returning, Fresh };
+
+    explicit GameHarness(std::uint64_t seed = 7, platform::HttpClient* http = nullptr, Install install = Install::Returning);
     ~GameHarness();
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;

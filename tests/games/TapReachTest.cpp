@@ -29,11 +29,14 @@ engine::Element* tapTarget(GameHarness& game, const engine::Element& control)
     return game.runtime().input().controlAt({centre.x + 360, 640 - centre.y});
 }
 
-// The interactable buttons of the subtree of `element` that are shown.
+// The interactable buttons of the subtree of `element` that are shown. The background's tap target
+// fills the screen under everything else and takes only the taps nothing above it takes, so it is
+// left out (its corners stay open: see the background tests).
 void collectLiveControls(engine::Element& element, std::vector<engine::Element*>& controls)
 {
     auto* button = element.get<engine::Button>();
-    if (button && button->interactable && button->isActiveAndEnabled() && element.activeInHierarchy())
+    bool background = element.name() == "Backdrop";
+    if (button && button->interactable && button->isActiveAndEnabled() && element.activeInHierarchy() && !background)
         controls.push_back(&element);
     for (engine::Element* child : element.children())
         collectLiveControls(*child, controls);
@@ -83,7 +86,7 @@ TEST_P(TapReachTest, EveryLiveControlTakesATapAtItsCentre)
     std::vector<engine::Element*> controls = liveControls(game);
     EXPECT_GE(controls.size(), 4u);
     for (engine::Element* control : controls)
-        EXPECT_EQ(tapTarget(game, *control), control) << control->path();
+        EXPECT_EQ(tapTarget(game, *control), control) << control->path() << " under " << (tapTarget(game, *control) ? tapTarget(game, *control)->path() : "nothing");
 }
 
 TEST_P(TapReachTest, ThePopupTakesTheTapsWhileTheWinEffectShows)

@@ -88,9 +88,14 @@ TEST_F(DesktopDeviceTest, OpensOnlyWebAndStoreLinksWithoutAShell)
 
 TEST_F(DesktopDeviceTest, RecordsSharesClipboardVersionAndQuit)
 {
-    DesktopDevice device(options());
-    device.share({ "subject", "title", "text" });
+    std::vector<std::string> systemClipboard;
+    auto withClipboard = options();
+    withClipboard.clipboardWriter = [&](std::string_view text) { systemClipboard.emplace_back(text); };
+    DesktopDevice device(std::move(withClipboard));
+    device.share({ "subject \n", "title", "text", "Share Via" });
+    EXPECT_EQ(device.clipboard(), "subject \ntext") << "with no share sheet the invitation is copied";
     device.setClipboard("ID: 42");
+    EXPECT_EQ(systemClipboard, (std::vector<std::string>{ "subject \ntext", "ID: 42" }));
     EXPECT_EQ(device.clipboard(), "ID: 42");
     EXPECT_EQ(device.version(), "2.3");
     EXPECT_FALSE(device.quitRequested());

@@ -8,12 +8,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ParticleEffect.h"
 #include "shell/EffectBurst.h"
+#include "shell/GoToScene.h"
 #include "shell/MainSong.h"
 #include "shell/SceneController.h"
 #include "shell/myMusic.h"
 #include "shell/myVFX.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -208,15 +212,35 @@ TEST(StartUpTest, FreshInstallForwardsToTheWheelAfterTwoSeconds)
     EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
 }
 
-TEST(StartUpTest, ForwardsToTheStoredGameAndStaysOnAnUnknownOne)
+TEST(StartUpTest, ForwardsToTheStoredGameAndOpensTheWheelForAnUnknownOne)
 {
-    for (auto [stored, expected] : {std::pair{2, "SlotMachine"}, std::pair{9, "Start"}, std::pair{0, "Start"}}) {
+    for (auto [stored, expected] : {std::pair{2, "SlotMachine"}, std::pair{9, "TurnWheel"}, std::pair{0, "TurnWheel"}}) {
         GameHarness game;
         game.prefs.setInt(core::Pref::PREF_WHICH_GAME.key, stored);
         game.load("Start");
         game.seconds(2.5f);
         EXPECT_EQ(game.runtime().scene().name(), expected) << "stored " << stored;
+        EXPECT_EQ(game.log.contains("is not a game id 1 to 7; opening TurnWheel"), stored != 2) << "stored " << stored;
     }
+}
+
+TEST(StartUpTest, ASceneThatDoesNotLoadFallsBackToTheWheel)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("pillowick-startup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto write = [&](const char* name, const char* text) { std::ofstream(folder / name) << text; };
+    write("Start.json", R"({"name": "Start", "elements": [{"name": "Canvas", "components": [{"type": "GoToScene"}]}]})");
+    write("SlotMachine.json", R"({"name": "SlotMachine", "elements": [)");
+    write("TurnWheel.json", R"({"name": "TurnWheel", "elements": []})");
+    test_support::HeadlessRuntime game({.sceneDirectory = folder});
+    game.registry.add<shell::GoToScene>();
+    game.prefs.setInt(core::Pref::PREF_WHICH_GAME.key, core::Cons::GAME_SLOT_MACHINE);
+    ASSERT_TRUE(game.runtime().loadSceneNow("Start"));
+    for (int frame = 0; frame < 140; ++frame)
+        game.runtime().frame(1.0 / 60.0);
+    EXPECT_EQ(game.runtime().scene().name(), "TurnWheel");
+    EXPECT_TRUE(game.log.contains("The scene \"SlotMachine\" of the stored game did not load; opening TurnWheel"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GameBarTest, CurrentGameIsIgnoredAndAnotherIsStoredAndLoaded)

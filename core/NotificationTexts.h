@@ -1,16 +1,16 @@
 #pragma once
 // The reminder's texts, one row per language index 0 to 11 (stored under "lang"): the title and the
 // line under it. The text writer of the shell (Language) exposes this same table as its
-// MULTI_LANG_NOTIFICATION; it lives here because the reminder is built here, below the shell. Row 9
-// keeps its Arabic in display order (already shaped, right-to-left runs reversed). The French line
-// holds a no-break space before its "!".
+// MULTI_LANG_NOTIFICATION; it lives in core, as the withdrawal texts do, because the reminder is built
+// in the retention layer, which the shell cannot reach. Row 9 keeps its Arabic in display order
+// (already shaped, right-to-left runs reversed). The French line holds a no-break space before its "!".
 
 #include "core/TextTable.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace retention {
+namespace core {
 
 struct NotificationTexts {
     static constexpr std::int32_t LANG_REWARD_READY = 0;
@@ -18,7 +18,7 @@ struct NotificationTexts {
     static constexpr std::size_t kLanguages = 12;
     static constexpr std::size_t kKeys = 2;
 
-    using Table = core::TextTable<kLanguages, kKeys>;
+    using Table = TextTable<kLanguages, kKeys>;
     static constexpr Table MULTI_LANG_NOTIFICATION = {{
     {{"Reward Ready!", "50 coins, 1 free spin!"}}, // 0
     {{"Reward Ready!", "50 coins, 1 free spin!"}}, // 1
@@ -37,8 +37,8 @@ struct NotificationTexts {
     // The text of `key` in language `lang`; a language outside 0..11 reads as 0.
     [[nodiscard]] static std::string_view text(std::int32_t lang, std::int32_t key)
     {
-        return core::textAt(MULTI_LANG_NOTIFICATION, lang, key);
+        return textAt(MULTI_LANG_NOTIFICATION, lang, key);
     }
 };
 
-} // namespace retention
+} // namespace core
