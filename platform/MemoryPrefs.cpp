@@ -8,6 +8,7 @@ bool MemoryPrefs::save()
     if (saveFails_)
         return false;
     unsaved_ = false;
+    saved_ = all();
     return true;
 }
 

@@ -12,6 +12,8 @@ public:
     [[nodiscard]] int saveCount() const { return saveCount_; }
     // Whether any write came after the last successful save().
     [[nodiscard]] bool hasUnsavedWrites() const { return unsaved_; }
+    // The values as the last successful save() left them: what a killed process would find again.
+    [[nodiscard]] const Values& savedValues() const { return saved_; }
     void setSaveFails(bool fails) { saveFails_ = fails; }
 
 private:
@@ -20,6 +22,7 @@ private:
     int saveCount_ = 0;
     bool unsaved_ = false;
     bool saveFails_ = false;
+    Values saved_;
 };
 
 } // namespace platform
