@@ -94,7 +94,9 @@ void putCoins(GameStore& store, const FormFields& fields, std::int64_t accountId
 }  // namespace
 
 void installAccountEndpoints(Router& router, GameStore& store) {
-  routeOpenPost(router, "createDevice.php", store, createDevice);
+  // Each registration costs a password hash, also when it repeats one.
+  routePost(router, "createDevice.php",
+            limited(router.guard().registrations(), clientAddress, openEndpoint(store, createDevice)));
   routeDevicePost(router, "getCoins.php", store, getCoins);
   routeDevicePost(router, "putCoins.php", store, putCoins);
 }

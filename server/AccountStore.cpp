@@ -79,7 +79,8 @@ std::optional<AccountView> readAccount(SqliteStatement& statement) {
 
 }  // namespace
 
-AccountStore::AccountStore(ConnectionPool& pool, const Clock& clock) : pool_(pool), clock_(clock) {}
+AccountStore::AccountStore(ConnectionPool& pool, const Clock& clock)
+    : pool_(pool), clock_(clock), commits_(pool) {}
 
 std::optional<AccountView> AccountStore::find(std::int64_t accountId) {
   auto connection = pool_.lease();
@@ -101,23 +102,23 @@ Refusal AccountStore::writeCoins(std::int64_t accountId, const BalanceWrite& wri
   if (write.coins < 0 || write.coins > kMaxCoins) {
     return Refusal::BalanceOutOfRange;
   }
-  auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
-  const WriteVerdict verdict = checkWrite(*connection, accountId, write);
-  if (verdict.replay || verdict.refusal != Refusal::None) {
-    return verdict.refusal;
-  }
-  connection
-      ->prepare(
-          "UPDATE accounts SET coins = ?2, coins_rev = coins_rev + 1, last_write_id = ?3, "
-          "updated_at = ?4 WHERE id = ?1")
-      .bind(1, accountId)
-      .bind(2, write.coins)
-      .bind(3, write.writeId)
-      .bind(4, now())
-      .run();
-  transaction.commit();
-  return Refusal::None;
+  const std::int64_t writtenAt = now();
+  return commits_.run([&](SqliteConnection& connection) {
+    const WriteVerdict verdict = checkWrite(connection, accountId, write);
+    if (verdict.replay || verdict.refusal != Refusal::None) {
+      return verdict.refusal;
+    }
+    connection
+        .prepare(
+            "UPDATE accounts SET coins = ?2, coins_rev = coins_rev + 1, last_write_id = ?3, "
+            "updated_at = ?4 WHERE id = ?1")
+        .bind(1, accountId)
+        .bind(2, write.coins)
+        .bind(3, write.writeId)
+        .bind(4, writtenAt)
+        .run();
+    return Refusal::None;
+  });
 }
 
 HourlyClaim AccountStore::claimHourlyReward(std::int64_t accountId) {

@@ -16,6 +16,7 @@
 #include "server/AccountView.h"
 #include "server/Clock.h"
 #include "server/ConnectionPool.h"
+#include "server/GroupCommit.h"
 #include "server/Refusal.h"
 
 namespace pillowick::server {
@@ -46,9 +47,11 @@ class AccountStore {
   [[nodiscard]] std::optional<AccountView> find(std::int64_t accountId);
   [[nodiscard]] std::optional<AccountView> findByDevice(std::string_view deviceId);
 
-  // In one transaction: a write whose id is the last applied one is a replay, accepted and not
-  // applied again; a write based on another revision than the account's is refused
-  // (Refusal::BalanceChanged); else the balance is set, the revision bumped and the id kept.
+  // In one transaction, shared with the writes that arrive with it (GroupCommit), and answered
+  // once that transaction is on disk: a write whose id is the last applied one is a replay,
+  // accepted and not applied again; a write based on another revision than the account's is
+  // refused (Refusal::BalanceChanged); else the balance is set, the revision bumped and the id
+  // kept.
   [[nodiscard]] Refusal writeCoins(std::int64_t accountId, const BalanceWrite& write);
   [[nodiscard]] HourlyClaim claimHourlyReward(std::int64_t accountId);
   // `coins` is what the game says it pays for the review; kept for the operator's records.
@@ -57,12 +60,15 @@ class AccountStore {
   [[nodiscard]] Refusal giveFriendGift(std::int64_t senderAccountId, std::string_view friendUserId);
   // False when no account has this device id.
   [[nodiscard]] bool setBanned(std::string_view deviceId, bool banned);
+  // The balance writes' commits, for the operator's count of their batch sizes.
+  [[nodiscard]] GroupCommit& balanceCommits() { return commits_; }
 
  private:
   [[nodiscard]] std::int64_t now() const;
 
   ConnectionPool& pool_;
   const Clock& clock_;
+  GroupCommit commits_;
 };
 
 }  // namespace pillowick::server

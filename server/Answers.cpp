@@ -40,18 +40,41 @@ void routeGet(Router& router, std::string_view name, EndpointHandler handler) {
   router.add("/" + std::string(name), "GET", std::move(handler));
 }
 
+std::string clientAddress(const HttpRequest& request) { return request.remoteAddress; }
+
+std::string userIdField(const HttpRequest& request) { return request.paramValue("user_id"); }
+
+EndpointHandler limited(TokenBucket& bucket, RequestKey key, EndpointHandler handler) {
+  return [&bucket, key, handler = std::move(handler)](const HttpRequest& request,
+                                                      HttpResponse& response) {
+    if (const auto wait = bucket.take(key(request))) {
+      answerTooManyRequests(response, *wait);
+      return;
+    }
+    handler(request, response);
+  };
+}
+
+EndpointHandler openEndpoint(GameStore& store, OpenEndpoint endpoint) {
+  return [&store, endpoint](const HttpRequest& request, HttpResponse& response) {
+    endpoint(store, FormFields(request), response);
+  };
+}
+
 void routeOpenPost(Router& router, std::string_view name, GameStore& store,
                    OpenEndpoint endpoint) {
-  routePost(router, name,
-            [&store, endpoint](const HttpRequest& request, HttpResponse& response) {
-              endpoint(store, FormFields(request), response);
-            });
+  routePost(router, name, openEndpoint(store, endpoint));
 }
 
 void routeDevicePost(Router& router, std::string_view name, GameStore& store,
                      DeviceEndpoint endpoint) {
   routePost(router, name,
-            [&store, endpoint](const HttpRequest& request, HttpResponse& response) {
+            [&store, &failures = router.guard().failedAuth(), endpoint](
+                const HttpRequest& request, HttpResponse& response) {
+              if (const auto wait = failures.exhausted(request.remoteAddress)) {
+                answerTooManyRequests(response, *wait);
+                return;
+              }
               const FormFields fields(request);
               const auto deviceId = fields.nonEmptyText("device_id");
               const auto password = fields.nonEmptyText("device_password");
@@ -59,6 +82,7 @@ void routeDevicePost(Router& router, std::string_view name, GameStore& store,
                                          ? store.devices().authenticate(*deviceId, *password)
                                          : std::nullopt;
               if (!accountId) {
+                (void)failures.take(request.remoteAddress);
                 answerRefusal(response, Refusal::NotAuthorised);
                 return;
               }

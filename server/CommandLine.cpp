@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -109,6 +110,13 @@ void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& actio
 
 int runAdmin(const std::filesystem::path& database, const AdminAction& action, std::ostream& out,
              std::ostream& err) {
+  // A mistyped path must not quietly become a new, empty store that every command then "works" on.
+  std::error_code missing;
+  if (!std::filesystem::exists(database, missing)) {
+    err << "pillowick-server: no database at " << database
+        << " (check the path; `serve --db` creates a new one)\n";
+    return 1;
+  }
   try {
     const SystemClock clock;
     GameStore store(database, clock, GameStoreOptions{2, PasswordHasher::kDefaultIterations});

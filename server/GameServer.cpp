@@ -8,7 +8,8 @@
 
 namespace pillowick::server {
 
-GameServer::GameServer(GameStore& store, const Clock& clock, ServerLimits limits) {
+GameServer::GameServer(GameStore& store, const Clock& clock, ServerLimits limits)
+    : guard_(limits.abuse), router_(guard_) {
   installAccountEndpoints(router_, store);
   installRewardEndpoints(router_, store);
   installPayoutEndpoints(router_, store);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "server/AbuseGuard.h"
 #include "server/Clock.h"
 #include "server/GameStore.h"
 #include "server/HttpFront.h"
@@ -37,6 +38,7 @@ class GameServer {
   [[nodiscard]] bool isServing() const;
 
  private:
+  AbuseGuard guard_;
   Router router_;
   std::unique_ptr<HttpFront> front_;
 };

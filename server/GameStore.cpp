@@ -25,7 +25,7 @@ void createOwnerOnly(const std::filesystem::path& file) {
 GameStore::GameStore(const std::filesystem::path& file, const Clock& clock,
                      GameStoreOptions options)
     : pool_(file, options.connections),
-      hasher_(options.passwordIterations),
+      hasher_(options.passwordIterations, options.concurrentHashes, options.maxWaitingHashes),
       devices_(pool_, hasher_, clock),
       accounts_(pool_, clock),
       payouts_(pool_, clock),

@@ -22,6 +22,8 @@ struct GameStoreOptions {
   // One a request thread is enough; more only wait on SQLite's single writer.
   std::size_t connections = 8;
   int passwordIterations = PasswordHasher::kDefaultIterations;
+  std::size_t concurrentHashes = 4;
+  std::size_t maxWaitingHashes = 16;
 };
 
 class GameStore {

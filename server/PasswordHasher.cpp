@@ -95,12 +95,16 @@ std::optional<ParsedHash> parse(std::string_view stored) {
 
 }  // namespace
 
-PasswordHasher::PasswordHasher(int iterations)
-    : iterations_(iterations < 1 ? 1 : iterations), decoyHash_(hash("decoy")) {}
+PasswordHasher::PasswordHasher(int iterations, std::size_t concurrentHashes,
+                               std::size_t maxWaitingHashes)
+    : iterations_(iterations < 1 ? 1 : iterations),
+      lane_(std::make_unique<HashingLane>(concurrentHashes, maxWaitingHashes)),
+      decoyHash_(hash("decoy")) {}
 
 std::string PasswordHasher::hash(std::string_view password) const {
   std::vector<std::uint8_t> salt(kSaltBytes);
   fillSecureRandom(salt);
+  const HashingLane::Place place(*lane_);
   const auto key = derive(password, salt, iterations_);
   return std::string(kScheme) + "$" + std::to_string(iterations_) + "$" + toHex(salt) + "$" +
          toHex(key);
@@ -112,6 +116,7 @@ bool PasswordHasher::verify(std::string_view password, std::string_view storedHa
     spendVerificationTime(password);
     return false;
   }
+  const HashingLane::Place place(*lane_);
   const auto key = derive(password, parsed->salt, parsed->iterations);
   return CRYPTO_memcmp(key.data(), parsed->hash.data(), kHashBytes) == 0;
 }
@@ -120,6 +125,7 @@ void PasswordHasher::spendVerificationTime(std::string_view password) const {
   // The decoy's salt and work factor match real hashes; the result is ignored.
   const auto parsed = parse(decoyHash_);
   if (parsed) {
+    const HashingLane::Place place(*lane_);
     const auto key = derive(password, parsed->salt, parsed->iterations);
     static_cast<void>(CRYPTO_memcmp(key.data(), parsed->hash.data(), kHashBytes));
   }

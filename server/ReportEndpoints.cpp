@@ -32,7 +32,12 @@ void putPlaytime(GameStore& store, const FormFields& fields, std::int64_t accoun
 }  // namespace
 
 void installReportEndpoints(Router& router, GameStore& store) {
-  routeOpenPost(router, "putAdAdv.php", store, putAdAdv);
+  // Ad reports carry no password, only a user id: each is a synced row, so they are limited per
+  // user id and per address.
+  AbuseGuard& guard = router.guard();
+  routePost(router, "putAdAdv.php",
+            limited(guard.adReportsByAddress(), clientAddress,
+                    limited(guard.adReportsByUser(), userIdField, openEndpoint(store, putAdAdv))));
   routeDevicePost(router, "putPlaytime.php", store, putPlaytime);
 }
 

@@ -3,6 +3,8 @@
 #include <exception>
 #include <iostream>
 
+#include "server/Overloaded.h"
+
 namespace pillowick::server {
 
 namespace {
@@ -30,6 +32,11 @@ void answerStatus(HttpResponse& response, int status) {
   response.setContent(std::string(statusText(status)) + "\n", "text/plain");
 }
 
+void answerTooManyRequests(HttpResponse& response, std::chrono::seconds retryAfter) {
+  answerStatus(response, 429);
+  response.setHeader("Retry-After", std::to_string(retryAfter.count()));
+}
+
 void Router::add(std::string_view path, std::string method, EndpointHandler handler) {
   routes_.insert_or_assign(std::string(path), Route{std::move(method), std::move(handler)});
 }
@@ -50,6 +57,9 @@ void Router::handle(const HttpRequest& request, HttpResponse& response) const {
   }
   try {
     route.handler(request, response);
+  } catch (const Overloaded&) {
+    response = HttpResponse{};
+    answerStatus(response, 503);
   } catch (const std::exception& failure) {
     std::cerr << "pillowick-server: " << request.path << " failed: " << failure.what() << '\n';
     response = HttpResponse{};

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "server/AbuseGuard.h"
+
 namespace pillowick::server {
 
 struct ServerLimits {
@@ -34,6 +36,7 @@ struct ServerLimits {
   std::size_t maxWaitingConnections = 4096;
   // After a stop: how long requests already begun have to finish before every socket is closed.
   std::chrono::milliseconds shutdownGrace{5000};
+  AbuseLimits abuse;
 };
 
 }  // namespace pillowick::server

@@ -153,5 +153,51 @@ TEST(FrontConnectionCapTest, AnAddressHoldsNoMoreConnectionsThanItsCap) {
   EXPECT_TRUE(served);
 }
 
+TEST(AbuseLimitsTest, FloodsFromOneSourceAre429WithRetryAfterAndHonestDevicesPass) {
+  ServerLimits limits = quickLimits();
+  limits.abuse.failedAuthPerAddress = {3, 0.01};
+  limits.abuse.registrationsPerAddress = {4, 0.01};
+  limits.abuse.adReportsPerUser = {2, 0.01};
+  limits.abuse.adReportsPerAddress = {5, 0.01};
+  InProcessServer server(limits);
+  GameClient client = server.client();
+  const Device honest{"honest-device", "honest-password"};
+  ASSERT_EQ(client.registerDevice(honest).body, "false");
+  const std::string honestId = client.getCoins(honest).value("user_id");
+  ASSERT_TRUE(client.getCoins(honest).accepted());
+
+  const auto expectLimited = [](const Answer& answer, const std::string& what) {
+    EXPECT_EQ(answer.status, 429) << what;
+    EXPECT_EQ(answer.body, "too many requests\n") << what;
+  };
+  // Registrations: three more fit the burst of four, the fifth is refused unhashed.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(client.registerDevice({"flood-" + std::to_string(i), "pw"}).body, "false");
+  }
+  expectLimited(client.registerDevice({"flood-x", "pw"}), "a fifth registration");
+
+  // Wrong passwords: three refusals in the endpoint's form, then 429 for every identity check,
+  // also of the honest device from the same address, until tokens come back.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(client.getCoins({honest.id, "wrong"}).value("error"), "true");
+  }
+  const Answer limited = client.getCoins({honest.id, "wrong"});
+  expectLimited(limited, "a fourth wrong password");
+  EXPECT_FALSE(limited.retryAfter.empty());
+  EXPECT_GE(std::stoi(limited.retryAfter), 1);
+
+  // Ad reports: two per user id, five per address.
+  const auto report = [&](const std::string& userId) {
+    return client.post("putAdAdv.php", {{"user_id", userId}, {"ad_type", "11"}, {"coins", "0"}});
+  };
+  EXPECT_TRUE(report(honestId).accepted());
+  EXPECT_TRUE(report(honestId).accepted());
+  expectLimited(report(honestId), "a third report of one user id");
+  EXPECT_EQ(report("NOSUCH1").value("error"), "true");
+  EXPECT_EQ(report("NOSUCH2").value("error"), "true");
+  expectLimited(report("NOSUCH3"), "a sixth report of one address");
+  EXPECT_EQ(server.rowCount("ad_reports"), 2);
+}
+
 }  // namespace
 }  // namespace pillowick::server::testing

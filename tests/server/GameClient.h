@@ -14,6 +14,7 @@ struct Answer {
   int status = 0;
   std::string body;
   std::string contentType;
+  std::string retryAfter;
 
   // The body as JSON; a JSON null when it is not JSON.
   [[nodiscard]] nlohmann::json json() const;

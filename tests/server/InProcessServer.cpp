@@ -18,6 +18,9 @@ ServerLimits quickLimits() {
   limits.writeTimeout = std::chrono::milliseconds(500);
   limits.keepAliveTimeout = std::chrono::seconds(1);
   limits.workerThreads = 24;
+  // The tests play many devices from one address; the limits per source have tests of their own.
+  const TokenRate unlimited{1e9, 1e9};
+  limits.abuse = {unlimited, unlimited, unlimited, unlimited};
   return limits;
 }
 

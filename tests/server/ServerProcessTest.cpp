@@ -210,6 +210,13 @@ TEST_F(ServerProcessTest, AdminCommandsReachARunningServer) {
   EXPECT_EQ(admin({"ban", "nobody"}).exitCode, 1);
 }
 
+TEST_F(ServerProcessTest, AdminRefusesADatabaseThatDoesNotExist) {
+  const CommandResult result = admin({"settings"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("no database at"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(database())) << "the typo became a file";
+}
+
 TEST_F(ServerProcessTest, HelpIsThereOnEveryLevel) {
   const std::vector<std::vector<std::string>> levels = {
       {"--help"},
