@@ -431,7 +431,7 @@ engine::Routine Manager::PutCoins(std::int32_t all_coins, WriteBasis basis, Bala
             manager->startRoutine(manager->syncRound(again, std::move(guard.turn)));
             co_return;
         }
-        log.info("Balance write: the balance kept changing on the server; the pending coins go with the next sync");
+        log.info("Balance write: the balance changed on the server again; the pending coins go with the next sync");
         co_return;
     }
     if (answer.failure() == FailureKind::Refusal) {

@@ -11,9 +11,11 @@
 #include "games/dropcoin/ControllerDropCoin.h"
 #include "games/slots/ControllerSlotMachine.h"
 #include "games/treasure/ControllerTreasureHunt.h"
+#include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Text.h"
 #include "shell/EffectBurst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -101,21 +103,39 @@ TEST_P(TapReachTest, ThePopupTakesTheTapsWhileTheWinEffectShows)
         EXPECT_NE(tapTarget(game, *control), control) << control->path() << " is reachable through the popup";
 }
 
+// Whether a square of `size` centred at `centre` reaches into the glyphs of `amount`.
+bool coversAmount(const engine::Element& amount, engine::Vec2 centre, float size)
+{
+    const engine::Text& text = *amount.get<engine::Text>();
+    float glyphTop = amount.worldPosition().y + text.fontSize / 2;
+    float halfWidth = 0.3f * text.fontSize * static_cast<float>(text.text.size()); // digits are about 0.6 em wide
+    return std::abs(centre.x - amount.worldPosition().x) < halfWidth + size / 2 && centre.y - size / 2 < glyphTop;
+}
+
 TEST_P(TapReachTest, TheWinEffectsIconsNeverCoverThePopupsAmount)
 {
     winUpToThePopup();
     const engine::Element& amount = game.element("Overlay/RewardPopup/Card/Amount");
-    float glyphTop = amount.worldPosition().y + amount.get<engine::Text>()->fontSize / 2;
     std::vector<shell::EffectBurst*> effects = game.runtime().scene().findComponents<shell::EffectBurst>();
     ASSERT_FALSE(effects.empty());
-    // From the moment the popup shows until every effect is over.
+    // From the moment the popup shows until every effect is over: the popping icon and every flying one.
     for (int frame = 0; frame < 120; ++frame) {
         for (shell::EffectBurst* effect : effects) {
-            engine::Element* icon = effect->popIcon.get();
-            if (!icon || !icon->activeInHierarchy())
+            if (!effect->element().activeInHierarchy())
                 continue;
-            float bottom = icon->worldPosition().y - icon->size().y * std::abs(icon->worldScale().y) / 2;
-            EXPECT_GE(bottom, glyphTop) << icon->path() << " covers the amount, frame " << frame;
+            if (engine::Element* icon = effect->popIcon.get()) {
+                float size = std::max(icon->size().x * std::abs(icon->worldScale().x), icon->size().y * std::abs(icon->worldScale().y));
+                EXPECT_FALSE(coversAmount(amount, icon->worldPosition(), size)) << icon->path() << ", frame " << frame;
+            }
+            for (engine::Element* part : effect->element().children()) {
+                auto* particles = part->get<engine::ParticleEffect>();
+                if (!particles)
+                    continue;
+                for (const engine::Particle& particle : particles->particles()) {
+                    engine::Vec2 at = part->worldPosition() + particle.position;
+                    EXPECT_FALSE(coversAmount(amount, at, particle.size)) << part->path() << ", frame " << frame;
+                }
+            }
         }
         game.frames(1);
     }
