@@ -35,6 +35,12 @@ void addServe(CLI::App& app, ServeOptions& options, bool& chosen) {
   serve->add_option("--port", options.port, "Port to listen on; 0 picks a free one")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
+  serve->add_option("--metrics-host", options.metricsHost,
+                    "Address of GET /metrics (Prometheus text); keep it off the internet")
+      ->capture_default_str();
+  serve->add_option("--metrics-port", options.metricsPort, "Port of GET /metrics; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
   serve->callback([&chosen] { chosen = true; });
 }
 

@@ -4,7 +4,7 @@
 // The HTTP front (HttpFront) holds the connections and enforces the limits; the endpoints run on
 // its workers against the store, and a failure of the store answers 503 without details. stop()
 // stops accepting and lets every request already begun finish and be answered within the grace
-// period, so nothing acknowledged is lost.
+// period, so nothing acknowledged is lost. Every answer is counted in the operator's metrics.
 #pragma once
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include "server/HttpFront.h"
 #include "server/Router.h"
 #include "server/ServerLimits.h"
+#include "server/ServerMetrics.h"
 
 namespace pillowick::server {
 
@@ -30,6 +31,9 @@ class GameServer {
   // Binds and listens; the port actually bound (the one picked when `port` is 0), or nothing
   // when the address cannot be bound.
   [[nodiscard]] std::optional<int> bind(const std::string& host, int port);
+  // Serves GET /metrics (Prometheus text) on an address of its own, apart from the game's
+  // traffic; call before serve(). The port bound, or nothing.
+  [[nodiscard]] std::optional<int> bindMetrics(const std::string& host, int port);
   // Accepts and answers requests until stop(); false when the accept loop failed.
   bool serve();
   // Safe from any thread, also before serve() has started or while it is starting: a serve()
@@ -38,9 +42,13 @@ class GameServer {
   [[nodiscard]] bool isServing() const;
 
  private:
+  GameStore& store_;
   AbuseGuard guard_;
+  ServerMetrics metrics_;
   Router router_;
+  Router metricsRouter_;
   std::unique_ptr<HttpFront> front_;
+  std::unique_ptr<HttpFront> metricsFront_;
 };
 
 }  // namespace pillowick::server

@@ -50,6 +50,14 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
       return 1;
     }
 
+    const auto metricsPort = server.bindMetrics(options.metricsHost, options.metricsPort);
+    if (!metricsPort) {
+      err << "pillowick-server: cannot listen for metrics on " << options.metricsHost << ":"
+          << options.metricsPort << '\n';
+      return 1;
+    }
+    err << "pillowick-server: metrics on http://" << urlHost(options.metricsHost) << ":"
+        << *metricsPort << "/metrics\n";
     std::atomic<bool> served{false};
     std::atomic<bool> serveFailed{false};
     std::thread serving([&] {

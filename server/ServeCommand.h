@@ -14,6 +14,10 @@ struct ServeOptions {
   std::filesystem::path database;
   std::string host = "127.0.0.1";
   int port = 8080;
+  // GET /metrics for the operator, on loopback unless told otherwise; port 0 picks a free one,
+  // reported on standard error.
+  std::string metricsHost = "127.0.0.1";
+  int metricsPort = 0;
 };
 
 // Returns the process exit code: 0 after a clean stop, 1 when it could not start or failed.

@@ -199,5 +199,44 @@ TEST(AbuseLimitsTest, FloodsFromOneSourceAre429WithRetryAfterAndHonestDevicesPas
   EXPECT_EQ(server.rowCount("ad_reports"), 2);
 }
 
+TEST(MetricsTest, CountsRequestsRefusalsConnectionsAndCommitsInPrometheusText) {
+  TempDirectory directory;
+  FakeClock clock;
+  GameStore store(directory.path() / "game.db", clock, GameStoreOptions{4, 1000});
+  GameServer server(store, clock, quickLimits());
+  const auto port = server.bind("127.0.0.1", 0);
+  const auto metricsPort = server.bindMetrics("127.0.0.1", 0);
+  ASSERT_TRUE(port && metricsPort);
+  std::thread serving([&] { server.serve(); });
+  while (!server.isServing()) {
+    std::this_thread::sleep_for(1ms);
+  }
+  GameClient client(*port);
+  ASSERT_EQ(client.registerDevice(kDevice).body, "false");
+  ASSERT_TRUE(client.putCoins(kDevice, 77).accepted());
+  EXPECT_FALSE(client.getCoins({kDevice.id, "wrong"}).accepted());
+  EXPECT_EQ(client.get("/nowhere").status, 404);
+  EXPECT_EQ(client.get("/metrics").status, 404) << "metrics are not on the game's address";
+
+  const Answer metrics = GameClient(*metricsPort).get("/metrics");
+  EXPECT_EQ(metrics.status, 200);
+  EXPECT_EQ(metrics.contentType, "text/plain; version=0.0.4");
+  for (const char* line : {
+           R"(pillowick_requests_total{endpoint="/createDevice.php",status="200"} 1)",
+           R"(pillowick_requests_total{endpoint="/getCoins.php",status="200"} 1)",
+           R"(pillowick_refusals_total{endpoint="/getCoins.php"} 1)",
+           R"(pillowick_refusals_total{endpoint="/putCoins.php"} 0)",
+           R"(pillowick_requests_total{endpoint="other",status="404"} 2)",
+           R"(pillowick_request_duration_seconds_count{endpoint="/putCoins.php"} 1)",
+           "pillowick_commit_batch_size_count 1",
+           "pillowick_store_errors_total 0",
+           "# TYPE pillowick_connections_open gauge",
+       }) {
+    EXPECT_NE(metrics.body.find(line), std::string::npos) << line << " in\n" << metrics.body;
+  }
+  server.stop();
+  serving.join();
+}
+
 }  // namespace
 }  // namespace pillowick::server::testing
