@@ -103,6 +103,8 @@ std::string Application::start()
     platform::DesktopDevice::Options deviceOptions;
     deviceOptions.deviceIdOverride = config_.deviceIdOverride;
     deviceOptions.version = config_.build.versionName;
+    if (!config_.headless)
+        deviceOptions.clipboardWriter = writeSystemClipboard;
     parts.device = std::make_unique<platform::DesktopDevice>(std::move(deviceOptions));
 
     try {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 class AudioOutput;
@@ -34,6 +35,9 @@ struct WindowOpening {
 };
 
 [[nodiscard]] WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title);
+
+// Puts text on the desktop's clipboard through SDL (a windowed run; without the frontend it does nothing).
+void writeSystemClipboard(std::string_view text);
 
 // Draws the runtime's current frame with the software renderer (no video driver needed) and writes it
 // as PNG. The renderer is made on first use and kept, so only runs that ask for screenshots pay for it.

@@ -13,6 +13,8 @@ WindowOpening openGameWindow(engine::Runtime&, const std::string&)
     return {nullptr, "this build has no window frontend; run it with --headless"};
 }
 
+void writeSystemClipboard(std::string_view) { }
+
 struct ScreenshotWriter::State { };
 
 ScreenshotWriter::ScreenshotWriter() = default;

@@ -8,6 +8,9 @@
 #include "frontend/Window.h"
 #include "platform/Device.h"
 
+#include <SDL.h>
+#include <string>
+
 namespace app {
 
 namespace {
@@ -50,6 +53,12 @@ WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title)
     if (!opened)
         return {nullptr, opened.error};
     return {std::make_unique<SdlGameWindow>(runtime, std::move(opened.value)), {}};
+}
+
+void writeSystemClipboard(std::string_view text)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        (void)SDL_SetClipboardText(std::string(text).c_str());
 }
 
 struct ScreenshotWriter::State {

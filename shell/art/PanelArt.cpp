@@ -196,6 +196,19 @@ Bitmap gear()
     return art;
 }
 
+Bitmap copyIcon()
+{
+    Bitmap art = Painter::canvas(72, 72);
+    Painter painter(art);
+    painter.setShadow({0, 2}, Color{0, 0, 0, 0.35f}, 3);
+    painter.fillRoundedRect({8, 6, 38, 46}, 7, hex(0xffffff, 0.75f));
+    painter.fillRoundedRect({24, 20, 38, 46}, 7, hex(0xffffff));
+    painter.clearShadow();
+    for (float y : {32.0f, 42.0f, 52.0f})
+        painter.strokeLine({31, y}, {55, y}, 3, hex(0x9b4dff));
+    return art;
+}
+
 Bitmap hintBubble()
 {
     Bitmap art = Painter::canvas(270, 100);
@@ -230,16 +243,18 @@ Bitmap naturalLook()
 {
     Bitmap art = Painter::canvas(360, 640);
     Painter painter(art);
-    // Warm morning light from the top, soft clouds across it, a green glow rising from below.
-    painter.fillRect({0, 0, 360, 260}, Paint::vertical(0, 260, Color{0.55f, 0.85f, 1, 0.55f}, Color{0.55f, 0.85f, 1, 0}));
-    painter.fillRect({0, 440, 360, 200}, Paint::vertical(440, 640, Color{0.3f, 0.8f, 0.35f, 0}, Color{0.3f, 0.8f, 0.35f, 0.5f}));
+    // Daylight: a pale sky wash from the top, a sun glow in the corner and soft clouds along the edges,
+    // clear of the middle where the games play.
+    painter.fillRect({0, 0, 360, 300}, Paint::vertical(0, 300, Color{0.6f, 0.88f, 1, 0.5f}, Color{0.6f, 0.88f, 1, 0}));
+    painter.fillCircle({360, 60}, 150, Paint::radial({360, 60}, 150, Color{1, 0.95f, 0.7f, 0.55f}, Color{1, 0.95f, 0.7f, 0}));
     auto cloud = [&](Vec2 at, float size) {
         for (auto [dx, dy, r] : {std::array<float, 3>{0, 0, 1}, {-0.9f, 0.25f, 0.7f}, {0.9f, 0.25f, 0.75f}, {0.3f, -0.4f, 0.7f}})
-            painter.fillCircle({at.x + dx * size, at.y + dy * size}, r * size, Color{1, 1, 1, 0.55f});
+            painter.fillCircle({at.x + dx * size, at.y + dy * size}, r * size, Color{1, 1, 1, 0.6f});
     };
-    cloud({70, 120}, 22);
-    cloud({290, 90}, 18);
-    cloud({210, 190}, 14);
+    cloud({18, 250}, 16);
+    cloud({345, 290}, 14);
+    cloud({20, 470}, 12);
+    cloud({342, 440}, 15);
     return art;
 }
 

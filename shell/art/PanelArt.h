@@ -1,6 +1,6 @@
 #pragma once
 // The art of the shell's panels: the twelve flags of the language panel (3:2, with a light frame), the
-// two states of the settings switches, the gear of the settings button, the background hint's
+// two states of the settings switches, the gear of the settings button, the copy mark, the background hint's
 // bubble, the quit dialog's door, and the two background looks (natural and disco), translucent
 // layers drawn over a game's own backdrop.
 
@@ -17,6 +17,7 @@ inline constexpr int kFlagHeight = 100;
 [[nodiscard]] engine::Bitmap flag(std::string_view country);
 [[nodiscard]] engine::Bitmap toggleSwitch(bool on);
 [[nodiscard]] engine::Bitmap gear();
+[[nodiscard]] engine::Bitmap copyIcon();
 [[nodiscard]] engine::Bitmap hintBubble();
 [[nodiscard]] engine::Bitmap exitDoor();
 [[nodiscard]] engine::Bitmap naturalLook();

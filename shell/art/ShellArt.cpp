@@ -67,6 +67,7 @@ void registerShellSprites(engine::SpriteLibrary& sprites)
     sprites.define("shell/toggle_on", [] { return toggleSwitch(true); });
     sprites.define("shell/toggle_off", [] { return toggleSwitch(false); });
     sprites.define("shell/gear", gear);
+    sprites.define("shell/copy", copyIcon);
     sprites.define("shell/hint_bubble", hintBubble);
     sprites.define("shell/exit_door", exitDoor);
     sprites.define("shell/round_purple", [] { return roundButton(hex(0x9b4dff)); });

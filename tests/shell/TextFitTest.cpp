@@ -1,0 +1,127 @@
+// Every text the tables give, in every language, laid out with the real fonts in the label boxes of
+// the real overlay: every character has a glyph in the face it is drawn with (no .notdef box), lines
+// break only where the line breaker allows (so never inside a Thai word or a grapheme cluster), and
+// the lines fit their box. Texts with no label of their own are laid out in a box of the panel that
+// shows them.
+
+#include "GameHarness.h"
+
+#include "core/Pref.h"
+#include "engine/Element.h"
+#include "engine/ui/Text.h"
+#include "frontend/FontLibrary.h"
+#include "frontend/TextCache.h"
+#include "frontend/TextLayout.h"
+#include "shell/Language.h"
+#include "shell/surveyOpening.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace games_test {
+namespace {
+
+using frontend::FontWeight;
+using frontend::TextLayout;
+
+class TextFitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fonts.ready())
+            GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
+        game.load("TurnWheel");
+        game.frames(1);
+    }
+
+    // Lays `text` out as the renderer does in a box of `size` and reports what does not read right.
+    void check(const std::string& text, engine::Vec2 size, float fontSize, bool bold, const std::string& where)
+    {
+        if (text.empty())
+            return;
+        frontend::TextStyle style;
+        style.pixelSize = static_cast<int>(fontSize);
+        style.weight = bold ? FontWeight::Bold : FontWeight::Regular;
+        style.wrapWidth = static_cast<int>(size.x);
+        frontend::TextBlock block = cache.layout(text, style);
+        ASSERT_GE(block.face, 0) << where;
+        TTF_Font* font = fonts.font(block.face, style.weight, 16);
+        ASSERT_NE(font, nullptr) << where;
+        for (std::uint32_t c : frontend::FontLibrary::codepoints(text)) {
+            if (c <= 0x20 || c == 0xA0)
+                continue;
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << where << ": no glyph for U+" << std::hex << c << " in \""
+                                                        << text << "\"";
+        }
+        std::vector<std::size_t> allowed = TextLayout::breakOpportunities(text);
+        std::set<std::size_t> opportunities(allowed.begin(), allowed.end());
+        for (std::size_t i = 0; i + 1 < block.ranges.size(); ++i) {
+            std::size_t cut = block.ranges[i].end;
+            // A line's end is a break opportunity once its trailing spaces are counted back in.
+            while (cut < text.size() && (text[cut] == ' ' || text[cut] == '\n'))
+                ++cut;
+            bool ownBreak = text.find('\n', block.ranges[i].end) == cut - 1 && cut > 0 && text[cut - 1] == '\n';
+            EXPECT_TRUE(ownBreak || opportunities.count(cut) || opportunities.count(block.ranges[i].end))
+                << where << ": a line breaks inside a word in \"" << text << "\" after \"" << block.lines[i] << "\"";
+        }
+        // One line a little too wide is drawn shrunk to the box (a long word in a button); more than a
+        // fifth smaller would be hard to read.
+        float widest = block.lines.size() == 1 ? size.x * 1.25f : size.x + 1;
+        EXPECT_LE(block.width, static_cast<int>(widest)) << where << ": \"" << text << "\" is wider than its box";
+        // A single line may reach past a tight box (Thai marks sit high); wrapped lines must fit.
+        if (block.lines.size() > 1) {
+            EXPECT_LE(block.height, static_cast<int>(size.y * 1.25f) + 2)
+                << where << ": \"" << text << "\" takes " << block.lines.size() << " lines, taller than its box";
+        }
+    }
+
+    void checkLabel(const engine::Element& element, const std::string& language)
+    {
+        const auto* label = element.get<engine::Text>();
+        if (label && element.size().x > 0)
+            check(label->text, element.size(), label->fontSize, label->bold, language + " " + element.path());
+    }
+
+    GameHarness game;
+    frontend::FontLibrary fonts{nullptr};
+    frontend::TextCache cache{nullptr, fonts};
+};
+
+TEST_F(TextFitTest, EveryTableTextInEveryLanguageFitsItsLabelWithEveryGlyph)
+{
+    auto& writer = game.component<shell::Language>();
+    auto& survey = game.component<shell::surveyOpening>();
+    const engine::Element& status = game.element("Overlay/Redeem/Status");
+    const auto* statusLabel = status.get<engine::Text>();
+    for (std::int32_t lang = 0; lang < 12; ++lang) {
+        core::Pref::PREF_SETTING_LANG.write(game.prefs, lang);
+        writer.initTexts();
+        survey.initText();
+        std::string language = "language " + std::to_string(lang);
+        for (const std::string& scene : {std::string("Overlay"), std::string("ExitListener")}) {
+            engine::Element* root = scene == "Overlay" ? game.find("Overlay") : game.runtime().persistentScene().find(scene);
+            ASSERT_NE(root, nullptr);
+            std::vector<const engine::Element*> pending{root};
+            while (!pending.empty()) {
+                const engine::Element* element = pending.back();
+                pending.pop_back();
+                checkLabel(*element, language);
+                for (const engine::Element* child : element->children())
+                    pending.push_back(child);
+            }
+        }
+        // The withdrawal status, one text at a time and as the pending request shows it.
+        for (std::string_view text : shell::Language::MULTI_LANG_REQUESTED[static_cast<std::size_t>(lang)])
+            check(std::string(text), status.size(), statusLabel->fontSize, statusLabel->bold, language + " withdrawal status");
+        // Texts drawn where no label of the overlay holds them: the PayPal placeholder and the reminder.
+        check(std::string(shell::Language::general(lang, shell::Language::LANG_PAYPAL)), {520, 80}, 30, false,
+              language + " PayPal field");
+        for (std::string_view text : shell::Language::MULTI_LANG_NOTIFICATION[static_cast<std::size_t>(lang)])
+            check(std::string(text), {560, 90}, 28, true, language + " reminder");
+    }
+}
+
+} // namespace
+} // namespace games_test
