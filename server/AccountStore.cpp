@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/AuditLog.h"
 #include "server/DateTimeText.h"
 #include "server/SqliteTransaction.h"
 
@@ -212,17 +213,99 @@ Refusal AccountStore::giveFriendGift(std::int64_t senderAccountId, std::string_v
   return Refusal::None;
 }
 
-bool AccountStore::setBanned(std::string_view deviceId, bool banned) {
+bool AccountStore::setBanned(std::string_view deviceId, bool banned,
+                             std::string_view operatorName) {
   auto connection = pool_.lease();
   SqliteTransaction transaction(connection);
+  auto account = connection->prepare("SELECT banned FROM accounts WHERE device_id = ?1");
+  account.bind(1, deviceId);
+  if (!account.step()) {
+    return false;
+  }
+  const bool wasBanned = account.integer(0) != 0;
   connection->prepare("UPDATE accounts SET banned = ?2, updated_at = ?3 WHERE device_id = ?1")
       .bind(1, deviceId)
       .bind(2, banned ? 1 : 0)
       .bind(3, now())
       .run();
-  const bool found = connection->changedRows() > 0;
+  AuditLog::append(*connection, {std::string(operatorName), banned ? "ban" : "unban",
+                                 std::string(deviceId), wasBanned ? "banned" : "not banned",
+                                 banned ? "banned" : "not banned", clock_.now()});
   transaction.commit();
-  return found;
+  return true;
+}
+
+CorrectionResult AccountStore::correctCoins(std::string_view deviceId,
+                                            const CoinCorrection& correction,
+                                            std::string_view operatorName) {
+  if (correction.reason.empty()) {
+    return CorrectionResult::NoReason;
+  }
+  if (correction.delta == 0) {
+    return CorrectionResult::NoChange;
+  }
+  auto connection = pool_.lease();
+  SqliteTransaction transaction(connection);
+  auto account =
+      connection->prepare("SELECT id, coins, coins_rev FROM accounts WHERE device_id = ?1");
+  account.bind(1, deviceId);
+  if (!account.step()) {
+    return CorrectionResult::UnknownAccount;
+  }
+  const std::int64_t accountId = account.integer(0);
+  const std::int64_t coins = account.integer(1);
+  const std::int64_t revision = account.integer(2);
+  if (correction.delta > kMaxCoins || correction.delta < -kMaxCoins ||
+      coins + correction.delta < 0 || coins + correction.delta > kMaxCoins) {
+    return CorrectionResult::BalanceOutOfRange;
+  }
+  connection->prepare("UPDATE accounts SET coins = coins + ?2, updated_at = ?3 WHERE id = ?1")
+      .bind(1, accountId)
+      .bind(2, correction.delta)
+      .bind(3, now())
+      .run();
+  const std::string sign = correction.delta > 0 ? "+" : "";
+  AuditLog::append(
+      *connection,
+      {std::string(operatorName),
+       "correct coins " + sign + std::to_string(correction.delta) + ": " + correction.reason,
+       std::string(deviceId),
+       "coins " + std::to_string(coins) + " (revision " + std::to_string(revision) + ")",
+       "coins " + std::to_string(coins + correction.delta) + " (revision " +
+           std::to_string(revision + 1) + ")",
+       clock_.now()});
+  transaction.commit();
+  return CorrectionResult::Done;
+}
+
+std::vector<CoinChange> AccountStore::recentCoinChanges(std::int64_t accountId) {
+  auto connection = pool_.lease();
+  auto statement = connection->prepare(
+      "SELECT revision, coins_before, coins_after, write_id, changed_at FROM coin_changes "
+      "WHERE account_id = ?1 ORDER BY revision DESC");
+  statement.bind(1, accountId);
+  std::vector<CoinChange> changes;
+  while (statement.step()) {
+    changes.push_back({statement.integer(0), statement.integer(1), statement.integer(2),
+                       statement.text(3), fromUnixSeconds(statement.integer(4))});
+  }
+  return changes;
+}
+
+std::vector<AccountView> AccountStore::search(std::string_view text, std::size_t limit) {
+  auto connection = pool_.lease();
+  // instr() instead of LIKE, so that '%' and '_' in the text are plain characters.
+  static const std::string kSearch =
+      std::string(kSelectAccount) +
+      "instr(a.device_id, ?1) > 0 OR instr(a.user_id, ?1) > 0 ORDER BY a.id LIMIT ?2";
+  auto statement = connection->prepare(kSearch);
+  statement.bind(1, text);
+  statement.bind(2, static_cast<std::int64_t>(limit));
+  std::vector<AccountView> accounts;
+  while (auto account = readAccount(statement)) {
+    accounts.push_back(std::move(*account));
+  }
+  return accounts;
 }
 
 std::int64_t AccountStore::now() const { return unixSeconds(clock_.now()); }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/AccountView.h"
 #include "server/Clock.h"
@@ -29,6 +30,24 @@ struct BalanceWrite {
   std::optional<std::int64_t> basedOnRevision;
   std::string writeId;
 };
+
+// One change of an account's coins, as the store recorded it.
+struct CoinChange {
+  std::int64_t revision = 0;
+  std::int64_t coinsBefore = 0;
+  std::int64_t coinsAfter = 0;
+  // The balance write's id, "" when the change was not a balance write or it carried none.
+  std::string writeId;
+  std::chrono::sys_seconds changedAt{};
+};
+
+// An operator's correction of a balance by `delta` coins, and why it was made.
+struct CoinCorrection {
+  std::int64_t delta = 0;
+  std::string reason;
+};
+
+enum class CorrectionResult { Done, UnknownAccount, NoChange, BalanceOutOfRange, NoReason };
 
 struct HourlyClaim {
   Refusal refusal = Refusal::None;
@@ -58,8 +77,18 @@ class AccountStore {
   [[nodiscard]] Refusal recordReview(std::int64_t accountId, std::int64_t coins);
   // Credits the friend named by their user id and uses up the sender's gift.
   [[nodiscard]] Refusal giveFriendGift(std::int64_t senderAccountId, std::string_view friendUserId);
-  // False when no account has this device id.
-  [[nodiscard]] bool setBanned(std::string_view deviceId, bool banned);
+  // False when no account has this device id. Written to the audit log as `operatorName`'s.
+  [[nodiscard]] bool setBanned(std::string_view deviceId, bool banned,
+                               std::string_view operatorName);
+  // Adds `correction.delta` coins (negative takes coins away) in one transaction, bumping the
+  // revision like every change of the coins; the reason goes to the audit log with the change.
+  [[nodiscard]] CorrectionResult correctCoins(std::string_view deviceId,
+                                              const CoinCorrection& correction,
+                                              std::string_view operatorName);
+  // The newest first; the store keeps the last 20 of each account.
+  [[nodiscard]] std::vector<CoinChange> recentCoinChanges(std::int64_t accountId);
+  // Accounts whose device id or user id contains `text`, at most `limit` of them.
+  [[nodiscard]] std::vector<AccountView> search(std::string_view text, std::size_t limit);
   // The balance writes' commits, for the operator's count of their batch sizes.
   [[nodiscard]] GroupCommit& balanceCommits() { return commits_; }
 

@@ -1,5 +1,6 @@
 #include "server/AdminConsole.h"
 
+#include "server/AuditLog.h"
 #include "server/DateTimeText.h"
 #include "server/JsonObjectText.h"
 #include "server/NumberText.h"
@@ -49,7 +50,7 @@ int AdminConsole::setSetting(const std::string& name, const std::string& value) 
     err_ << checked.text << '\n';
     return kNotDone;
   }
-  store_.settings().write(name, checked.text);
+  store_.settings().write(name, checked.text, kCommandLineOperator);
   out_ << JsonObjectText().numberText(name, checked.text).str() << '\n';
   return kDone;
 }
@@ -109,11 +110,11 @@ int AdminConsole::listPayouts() {
 }
 
 int AdminConsole::approvePayout(std::int64_t payoutId) {
-  return reportDecision(payoutId, store_.payouts().approve(payoutId), "approved");
+  return reportDecision(payoutId, store_.payouts().approve(payoutId, kCommandLineOperator), "approved");
 }
 
 int AdminConsole::refusePayout(std::int64_t payoutId) {
-  return reportDecision(payoutId, store_.payouts().refuse(payoutId), "refused");
+  return reportDecision(payoutId, store_.payouts().refuse(payoutId, kCommandLineOperator), "refused");
 }
 
 int AdminConsole::reportDecision(std::int64_t payoutId, PayoutDecision decision, const char* done) {
@@ -136,12 +137,76 @@ int AdminConsole::reportDecision(std::int64_t payoutId, PayoutDecision decision,
 }
 
 int AdminConsole::setBanned(const std::string& deviceId, bool banned) {
-  if (!store_.accounts().setBanned(deviceId, banned)) {
+  if (!store_.accounts().setBanned(deviceId, banned, kCommandLineOperator)) {
     err_ << "no account has the device id " << jsonString(deviceId) << '\n';
     return kNotDone;
   }
   out_ << JsonObjectText().text("device_id", deviceId).text("is_ban", banned ? "1" : "0").str()
        << '\n';
+  return kDone;
+}
+
+int AdminConsole::correctCoins(const std::string& deviceId, std::int64_t delta,
+                               const std::string& reason) {
+  switch (store_.accounts().correctCoins(deviceId, {delta, reason}, kCommandLineOperator)) {
+    case CorrectionResult::Done:
+      return showAccount(deviceId);
+    case CorrectionResult::UnknownAccount:
+      err_ << "no account has the device id " << jsonString(deviceId) << '\n';
+      return kNotDone;
+    case CorrectionResult::NoChange:
+      err_ << "a correction of 0 coins changes nothing\n";
+      return kNotDone;
+    case CorrectionResult::BalanceOutOfRange:
+      err_ << "the balance would leave 0 to " << AccountStore::kMaxCoins << '\n';
+      return kNotDone;
+    case CorrectionResult::NoReason:
+      err_ << "a correction needs its reason\n";
+      return kNotDone;
+  }
+  return kNotDone;
+}
+
+int AdminConsole::addOperator(const std::string& name, const std::string& password) {
+  switch (store_.operators().add(name, password)) {
+    case OperatorChange::Done:
+      out_ << JsonObjectText().text("operator", name).text("state", "added").str() << '\n';
+      return kDone;
+    case OperatorChange::InvalidName:
+      err_ << "an operator name has 1 to " << OperatorStore::kMaxNameLength
+           << " letters, digits, '.', '_' or '-'\n";
+      return kNotDone;
+    case OperatorChange::PasswordTooShort:
+      err_ << "an operator password has " << OperatorStore::kMinPasswordLength << " to "
+           << OperatorStore::kMaxPasswordLength << " characters\n";
+      return kNotDone;
+    case OperatorChange::AlreadyExists:
+      err_ << "there is already an operator " << jsonString(name)
+           << "; remove it first to give it a new password\n";
+      return kNotDone;
+    case OperatorChange::Unknown:
+      break;
+  }
+  return kNotDone;
+}
+
+int AdminConsole::removeOperator(const std::string& name) {
+  if (store_.operators().remove(name) != OperatorChange::Done) {
+    err_ << "there is no operator " << jsonString(name) << "; `operator list` lists them\n";
+    return kNotDone;
+  }
+  out_ << JsonObjectText().text("operator", name).text("state", "removed").str() << '\n';
+  return kDone;
+}
+
+int AdminConsole::listOperators() {
+  for (const OperatorView& view : store_.operators().list()) {
+    out_ << JsonObjectText()
+                .text("operator", view.name)
+                .text("created_at", formatDateTime(view.createdAt))
+                .str()
+         << '\n';
+  }
   return kDone;
 }
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 
 #include "server/AdminConsole.h"
 #include "server/GameStore.h"
+#include "server/PasswordPrompt.h"
 #include "server/RemoteSettings.h"
 #include "server/ServeCommand.h"
 #include "server/StoreError.h"
@@ -41,6 +43,13 @@ void addServe(CLI::App& app, ServeOptions& options, bool& chosen) {
   serve->add_option("--metrics-port", options.metricsPort, "Port of GET /metrics; 0 picks a free one")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
+  serve->add_option("--console-listen", options.consoleListen,
+                    "ADDR:PORT of the operators' web console (off when not given; a bare :PORT or "
+                    "PORT listens on 127.0.0.1)");
+  serve->add_option("--console-session-timeout", options.consoleSessionTimeout,
+                    "Seconds a console login stays valid without a request")
+      ->check(CLI::Range(10, 7 * 24 * 3600))
+      ->capture_default_str();
   serve->callback([&chosen] { chosen = true; });
 }
 
@@ -65,6 +74,48 @@ void addPayoutDecisions(CLI::App& parent, AdminAction& action) {
   addAdminCommand<std::int64_t>(
       parent, "refuse", "Refuses a pending payout: \"redeem\" -1, the balance stays.", "ID", action,
       [](AdminConsole& console, const std::int64_t& id) { return console.refusePayout(id); });
+}
+
+void addCorrection(CLI::App& admin, AdminAction& action) {
+  struct Correction {
+    std::string deviceId;
+    std::int64_t delta = 0;
+    std::string reason;
+  };
+  auto correction = std::make_shared<Correction>();
+  auto* command = admin.add_subcommand(
+      "correct", "Adds coins to a balance (a negative number takes them away), with the reason.");
+  command->add_option("DEVICE_ID", correction->deviceId)->required();
+  command->add_option("DELTA", correction->delta, "Coins to add, e.g. 500 or -500")->required();
+  command->add_option("REASON", correction->reason, "Why, for the audit log")->required();
+  command->callback([&action, correction] {
+    action = [correction](AdminConsole& console) {
+      return console.correctCoins(correction->deviceId, correction->delta, correction->reason);
+    };
+  });
+}
+
+void addOperators(CLI::App& admin, AdminAction& action) {
+  auto* operators = admin.add_subcommand("operator", "The operators of the web console.");
+  addAdminCommand<std::string>(
+      *operators, "add",
+      "Adds an operator; the password is read from the terminal, or from standard input.", "NAME",
+      action, [](AdminConsole& console, const std::string& name) {
+        const auto password = readNewPassword(std::cin, std::cerr);
+        if (!password) {
+          std::cerr << "no password was given; nothing was changed\n";
+          return 1;
+        }
+        return console.addOperator(name, *password);
+      });
+  addAdminCommand<std::string>(
+      *operators, "remove", "Removes an operator; their console sessions end at once.", "NAME",
+      action,
+      [](AdminConsole& console, const std::string& name) { return console.removeOperator(name); });
+  operators->add_subcommand("list", "Prints the operators, one JSON object a line.")
+      ->callback(
+          [&action] { action = [](AdminConsole& console) { return console.listOperators(); }; });
+  operators->require_subcommand(1);
 }
 
 void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& action) {
@@ -111,6 +162,8 @@ void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& actio
   addAdminCommand<std::string>(
       *admin, "unban", "Lifts the ban of an account.", "DEVICE_ID", action,
       [](AdminConsole& console, const std::string& id) { return console.setBanned(id, false); });
+  addCorrection(*admin, action);
+  addOperators(*admin, action);
   admin->require_subcommand(1);
 }
 

@@ -30,7 +30,9 @@ GameStore::GameStore(const std::filesystem::path& file, const Clock& clock,
       accounts_(pool_, clock),
       payouts_(pool_, clock),
       statistics_(pool_, clock),
-      settings_(pool_) {
+      settings_(pool_, clock),
+      operators_(pool_, hasher_, clock),
+      audit_(pool_) {
   createOwnerOnly(file);
   auto connection = pool_.lease();
   StoreSchema::apply(*connection);

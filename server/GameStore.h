@@ -8,9 +8,11 @@
 #include <filesystem>
 
 #include "server/AccountStore.h"
+#include "server/AuditLog.h"
 #include "server/Clock.h"
 #include "server/ConnectionPool.h"
 #include "server/DeviceRegistry.h"
+#include "server/OperatorStore.h"
 #include "server/PasswordHasher.h"
 #include "server/PayoutStore.h"
 #include "server/SettingsStore.h"
@@ -36,6 +38,8 @@ class GameStore {
   PayoutStore& payouts() { return payouts_; }
   StatisticsStore& statistics() { return statistics_; }
   SettingsStore& settings() { return settings_; }
+  OperatorStore& operators() { return operators_; }
+  AuditLog& audit() { return audit_; }
 
  private:
   ConnectionPool pool_;
@@ -45,6 +49,8 @@ class GameStore {
   PayoutStore payouts_;
   StatisticsStore statistics_;
   SettingsStore settings_;
+  OperatorStore operators_;
+  AuditLog audit_;
 };
 
 }  // namespace pillowick::server

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "server/AccountStore.h"
+#include "server/AuditLog.h"
 #include "server/DateTimeText.h"
 #include "server/NumberText.h"
 #include "server/SqliteTransaction.h"
@@ -80,12 +81,23 @@ Refusal PayoutStore::request(std::int64_t accountId, const PayoutRequest& payout
   return Refusal::None;
 }
 
-std::vector<PayoutRecord> PayoutStore::list() {
+std::vector<PayoutRecord> PayoutStore::list() { return select("ORDER BY p.id", std::nullopt); }
+
+std::vector<PayoutRecord> PayoutStore::listForAccount(std::int64_t accountId) {
+  return select("WHERE p.account_id = ?1 ORDER BY p.id DESC", accountId);
+}
+
+std::vector<PayoutRecord> PayoutStore::select(std::string_view condition,
+                                              std::optional<std::int64_t> accountId) {
   auto connection = pool_.lease();
   auto statement = connection->prepare(
       "SELECT p.id, a.device_id, a.user_id, p.payout_account, p.payment_method, p.cash, p.coins, "
       "p.exchange_rate, p.client_exchange_rate, p.client_coins, p.state, p.requested_at, "
-      "p.decided_at FROM payouts p JOIN accounts a ON a.id = p.account_id ORDER BY p.id");
+      "p.decided_at, a.coins FROM payouts p JOIN accounts a ON a.id = p.account_id " +
+      std::string(condition));
+  if (accountId) {
+    statement.bind(1, *accountId);
+  }
   std::vector<PayoutRecord> payouts;
   while (statement.step()) {
     PayoutRecord record;
@@ -104,20 +116,26 @@ std::vector<PayoutRecord> PayoutStore::list() {
     if (!statement.isNull(12)) {
       record.decidedAt = fromUnixSeconds(statement.integer(12));
     }
+    record.accountCoins = statement.integer(13);
     payouts.push_back(std::move(record));
   }
   return payouts;
 }
 
-PayoutDecision PayoutStore::approve(std::int64_t payoutId) { return decide(payoutId, true); }
+PayoutDecision PayoutStore::approve(std::int64_t payoutId, std::string_view operatorName) {
+  return decide(payoutId, true, operatorName);
+}
 
-PayoutDecision PayoutStore::refuse(std::int64_t payoutId) { return decide(payoutId, false); }
+PayoutDecision PayoutStore::refuse(std::int64_t payoutId, std::string_view operatorName) {
+  return decide(payoutId, false, operatorName);
+}
 
-PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve) {
+PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve,
+                                   std::string_view operatorName) {
   auto connection = pool_.lease();
   SqliteTransaction transaction(connection);
   auto payout = connection->prepare(
-      "SELECT p.state, p.coins, a.id, a.coins FROM payouts p JOIN accounts a "
+      "SELECT p.state, p.coins, a.id, a.coins, a.device_id FROM payouts p JOIN accounts a "
       "ON a.id = p.account_id WHERE p.id = ?1");
   payout.bind(1, payoutId);
   if (!payout.step()) {
@@ -128,7 +146,9 @@ PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve) {
   }
   const std::int64_t coins = payout.integer(1);
   const std::int64_t accountId = payout.integer(2);
-  if (approve && payout.integer(3) < coins) {
+  const std::int64_t balance = payout.integer(3);
+  const std::string deviceId = payout.text(4);
+  if (approve && balance < coins) {
     return PayoutDecision::BalanceTooLow;
   }
   const std::int64_t now = unixSeconds(clock_.now());
@@ -145,6 +165,13 @@ PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve) {
       .bind(3, approve ? kRedeemNone : kRedeemRefused)
       .bind(4, now)
       .run();
+  const std::string state = approve ? "approved" : "refused";
+  AuditLog::append(*connection,
+                   {std::string(operatorName), approve ? "approve payout" : "refuse payout",
+                    "payout " + std::to_string(payoutId) + " of " + deviceId,
+                    "pending, coins " + std::to_string(balance),
+                    state + ", coins " + std::to_string(approve ? balance - coins : balance),
+                    clock_.now()});
   transaction.commit();
   return PayoutDecision::Done;
 }

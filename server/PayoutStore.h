@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/Clock.h"
@@ -38,6 +39,8 @@ struct PayoutRecord {
   std::string clientExchangeRate;
   std::string clientCoins;
   std::string state;
+  // The account's balance now, whatever the state of the payout.
+  std::int64_t accountCoins = 0;
   std::chrono::sys_seconds requestedAt{};
   std::optional<std::chrono::sys_seconds> decidedAt;
 };
@@ -51,14 +54,22 @@ class PayoutStore {
   // `exchangeRate` is the server's dollars per coin at the time of the request.
   [[nodiscard]] Refusal request(std::int64_t accountId, const PayoutRequest& payout,
                                 double exchangeRate);
+  // Oldest first.
   [[nodiscard]] std::vector<PayoutRecord> list();
+  // The payouts of one account, newest first.
+  [[nodiscard]] std::vector<PayoutRecord> listForAccount(std::int64_t accountId);
+  // A decision is taken once: of two decisions on the same payout, whoever comes second finds it
+  // NotPending. Each is written to the audit log as `operatorName`'s.
   // Deducts the payout's coins and clears the account's pending state.
-  [[nodiscard]] PayoutDecision approve(std::int64_t payoutId);
+  [[nodiscard]] PayoutDecision approve(std::int64_t payoutId, std::string_view operatorName);
   // Marks the account's last request refused ("redeem" -1); the balance stays.
-  [[nodiscard]] PayoutDecision refuse(std::int64_t payoutId);
+  [[nodiscard]] PayoutDecision refuse(std::int64_t payoutId, std::string_view operatorName);
 
  private:
-  [[nodiscard]] PayoutDecision decide(std::int64_t payoutId, bool approve);
+  [[nodiscard]] PayoutDecision decide(std::int64_t payoutId, bool approve,
+                                      std::string_view operatorName);
+  [[nodiscard]] std::vector<PayoutRecord> select(std::string_view condition,
+                                                 std::optional<std::int64_t> accountId);
 
   ConnectionPool& pool_;
   const Clock& clock_;

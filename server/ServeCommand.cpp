@@ -3,12 +3,15 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "server/GameServer.h"
 #include "server/GameStore.h"
 #include "server/ShutdownSignals.h"
 #include "server/StoreError.h"
+#include "server/console/ConsoleServer.h"
 
 namespace pillowick::server {
 
@@ -30,6 +33,45 @@ void raiseDescriptorLimit() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
   }
 }
+// The web console on its own listener and thread, while it lives.
+class RunningConsole {
+ public:
+  RunningConsole(GameStore& store, const Clock& clock, std::chrono::seconds sessionTimeout)
+      : console_(store, clock, console::ConsoleOptions{sessionTimeout}), server_(console_) {}
+  ~RunningConsole() {
+    server_.stop();
+    if (serving_.joinable()) {
+      serving_.join();
+    }
+  }
+  RunningConsole(const RunningConsole&) = delete;
+  RunningConsole& operator=(const RunningConsole&) = delete;
+
+  // The port it serves on, or nothing (said on `err`) when it cannot listen there.
+  std::optional<int> start(const console::ConsoleAddress& address, std::ostream& err) {
+    const auto port = server_.bind(address.host, address.port);
+    if (!port) {
+      err << "pillowick-server: the console cannot listen on " << address.host << ":"
+          << address.port << '\n';
+      return std::nullopt;
+    }
+    serving_ = std::thread([this] { server_.serve(); });
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (!server_.isServing() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!server_.isServing()) {
+      err << "pillowick-server: the console did not start accepting connections\n";
+      return std::nullopt;
+    }
+    return port;
+  }
+
+ private:
+  console::WebConsole console_;
+  console::ConsoleServer server_;
+  std::thread serving_;
+};
 
 }  // namespace
 
@@ -39,6 +81,15 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
   raiseDescriptorLimit();
   const SystemClock clock;
   const ServerLimits limits;
+  std::optional<console::ConsoleAddress> consoleAddress;
+  if (!options.consoleListen.empty()) {
+    consoleAddress = console::parseConsoleAddress(options.consoleListen);
+    if (!consoleAddress) {
+      err << "pillowick-server: --console-listen takes ADDR:PORT, [IPV6]:PORT, :PORT or PORT, not \""
+          << options.consoleListen << "\"\n";
+      return 1;
+    }
+  }
   try {
     GameStore store(options.database, clock,
                     GameStoreOptions{limits.workerThreads + 1, PasswordHasher::kDefaultIterations});
@@ -74,12 +125,26 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
       err << "pillowick-server: the server did not start accepting connections\n";
       return 1;
     }
+    std::unique_ptr<RunningConsole> console;
+    if (consoleAddress) {
+      console = std::make_unique<RunningConsole>(
+          store, clock, std::chrono::seconds(options.consoleSessionTimeout));
+      const auto consolePort = console->start(*consoleAddress, err);
+      if (!consolePort) {
+        server.stop();
+        serving.join();
+        return 1;
+      }
+      err << "pillowick-server: console on http://" << urlHost(consoleAddress->host) << ":"
+          << *consolePort << std::endl;
+    }
     out << "listening on http://" << urlHost(options.host) << ":" << *port << std::endl;
     while (!served && server.isServing()) {
       if (signals.wait(kPollInterval)) {
         break;
       }
     }
+    console.reset();
     server.stop();
     serving.join();
     if (serveFailed) {

@@ -18,6 +18,9 @@ struct ServeOptions {
   // reported on standard error.
   std::string metricsHost = "127.0.0.1";
   int metricsPort = 0;
+  // "ADDR:PORT", ":PORT" or "PORT" of the operators' web console; empty: no console.
+  std::string consoleListen;
+  int consoleSessionTimeout = 1800;
 };
 
 // Returns the process exit code: 0 after a clean stop, 1 when it could not start or failed.

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "server/Clock.h"
 #include "server/ConnectionPool.h"
 #include "server/RemoteSettings.h"
 
@@ -11,14 +12,17 @@ namespace pillowick::server {
 
 class SettingsStore {
  public:
-  explicit SettingsStore(ConnectionPool& pool);
+  SettingsStore(ConnectionPool& pool, const Clock& clock);
 
   [[nodiscard]] RemoteSettings read();
-  // Stores a value already checked by RemoteSettings::check.
-  void write(std::string_view name, std::string_view canonicalValue);
+  // Stores a value already checked by RemoteSettings::check, and writes the change to the audit
+  // log as `operatorName`'s.
+  void write(std::string_view name, std::string_view canonicalValue,
+             std::string_view operatorName);
 
  private:
   ConnectionPool& pool_;
+  const Clock& clock_;
 };
 
 }  // namespace pillowick::server

@@ -9,7 +9,7 @@ namespace pillowick::server {
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kCreateTables = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -81,6 +81,47 @@ CREATE TRIGGER IF NOT EXISTS accounts_coins_rev AFTER UPDATE OF coins ON account
   BEGIN UPDATE accounts SET coins_rev = coins_rev + 1 WHERE id = NEW.id; END;
 )sql";
 
+// Version 3: the operators of the web console, the audit log of every operator action, and the
+// recent changes of each account's coins. The trigger records every change of the coins, whatever
+// statement made it, under the revision it produced (every change bumps the revision by one); it
+// keeps the last 20 of each account, so the table stays small under a busy game. Every statement
+// that changes the coins also sets updated_at from the server's clock, which dates the change.
+constexpr const char* kOperatorsAndHistory = R"sql(
+CREATE TABLE IF NOT EXISTS operators (
+  name TEXT PRIMARY KEY,
+  password_hash TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS audit_log (
+  id INTEGER PRIMARY KEY,
+  operator TEXT NOT NULL,
+  action TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  before TEXT NOT NULL,
+  after TEXT NOT NULL,
+  done_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS coin_changes (
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  revision INTEGER NOT NULL,
+  coins_before INTEGER NOT NULL,
+  coins_after INTEGER NOT NULL,
+  write_id TEXT NOT NULL,
+  changed_at INTEGER NOT NULL,
+  PRIMARY KEY (account_id, revision)
+) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS accounts_coin_changes AFTER UPDATE OF coins ON accounts
+  FOR EACH ROW WHEN NEW.coins IS NOT OLD.coins OR NEW.coins_rev IS NOT OLD.coins_rev
+  BEGIN
+    INSERT OR REPLACE INTO coin_changes
+      (account_id, revision, coins_before, coins_after, write_id, changed_at)
+      VALUES (NEW.id, OLD.coins_rev + 1, OLD.coins, NEW.coins,
+              CASE WHEN NEW.coins_rev IS NOT OLD.coins_rev THEN NEW.last_write_id ELSE '' END,
+              NEW.updated_at);
+    DELETE FROM coin_changes WHERE account_id = NEW.id AND revision <= OLD.coins_rev + 1 - 20;
+  END;
+)sql";
+
 int schemaVersion(SqliteConnection& connection) {
   auto statement = connection.prepare("PRAGMA user_version");
   return statement.step() ? static_cast<int>(statement.integer(0)) : 0;
@@ -104,6 +145,9 @@ void StoreSchema::apply(SqliteConnection& connection) {
   connection.execute(kCreateTables);
   if (version < 2) {
     connection.execute(kBalanceRevision);
+  }
+  if (version < 3) {
+    connection.execute(kOperatorsAndHistory);
   }
   connection.execute("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   transaction.commit();
