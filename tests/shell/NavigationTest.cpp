@@ -123,3 +123,24 @@ TEST_F(NavigationTest, SurveyOpenerShowsTwiceThenNeverWithItsTitleInTheStoredLan
 
 } // namespace
 } // namespace games_test
+
+namespace games_test {
+namespace {
+
+TEST(PlaytimeTest, EachPauseAndResumeReportsTheWholeSecondsSinceTheLastReportAcrossScenes)
+{
+    GameHarness game;
+    game.load("TurnWheel");
+    game.seconds(60.0f);
+    game.load("SlotMachine"); // a scene change does not reset the measurement
+    game.seconds(35.7f);
+    game.runtime().setPaused(true);
+    ASSERT_EQ(game.http.countTo("/putPlaytime.php"), 1u);
+    EXPECT_EQ(game.http.lastRequestTo("/putPlaytime.php")->field("play_time"), "95");
+    game.runtime().setPaused(false);
+    ASSERT_EQ(game.http.countTo("/putPlaytime.php"), 2u);
+    EXPECT_EQ(game.http.lastRequestTo("/putPlaytime.php")->field("play_time"), "0");
+}
+
+} // namespace
+} // namespace games_test
