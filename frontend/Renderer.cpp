@@ -1,5 +1,7 @@
 #include "frontend/Renderer.h"
 
+#include "frontend/TextLayout.h"
+
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -214,6 +216,9 @@ float Renderer::drawLabel(const Placement& placement, const std::string& text, f
     style.pixelSize = pixelSize;
     style.weight = bold ? FontWeight::Bold : FontWeight::Regular;
     style.align = static_cast<engine::Text::Align>(align);
+    // Arabic reads from the right: a label that starts at the left edge starts at the right one for it.
+    if (style.align == engine::Text::Align::Left && TextLayout::isDisplayOrderArabic(text))
+        style.align = engine::Text::Align::Right;
     style.wrapWidth = singleLine ? 0 : static_cast<int>(available * texturePerLocal);
     RenderedText rendered = texts_.get(text, style);
     if (!rendered.texture) {
