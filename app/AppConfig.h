@@ -32,7 +32,8 @@ inline constexpr const char* kDefaultPackageId = "com.pillowick.game";
 inline constexpr const char* kDefaultCarGameId = "com.pillowick.car";
 inline constexpr const char* kDefaultCatGameId = "com.pillowick.cat";
 inline constexpr const char* kDefaultStoreHost = "play.google.com";
-inline constexpr const char* kDefaultVersionName = "1.0.0";
+// Ends in the two digits of the version code, which the version gate reads.
+inline constexpr const char* kDefaultVersionName = "1.0.10";
 inline constexpr double kDefaultHttpTimeoutSeconds = 30;
 // The device password prefix and suffix are 4 characters each (core::Methods builds the password).
 inline constexpr std::size_t kPasswordPartLength = 4;

@@ -105,6 +105,7 @@ std::string Application::start()
     deviceOptions.version = config_.build.versionName;
     if (!config_.headless)
         deviceOptions.clipboardWriter = writeSystemClipboard;
+    deviceOptions.storeHost = config_.build.storeHost;
     parts.device = std::make_unique<platform::DesktopDevice>(std::move(deviceOptions));
 
     try {

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the balance layer's components (Manager, BalanceSyncLane) so scene data can use them.
+// Registers the balance layer's components (Manager, BalanceSyncLane, the withdrawal selector, the
+// remote-settings and connectivity pollers, the sibling-game icons) so scene data can use them.
 
 namespace engine {
 class ComponentRegistry;

@@ -9,10 +9,12 @@
 #include "core/MusicPlayer.h"
 #include "core/PendingCredit.h"
 #include "core/Pref.h"
+#include "core/RedeemSelect.h"
 #include "core/RequestedTexts.h"
 #include "core/ServerAnswer.h"
 #include "core/ServerClient.h"
 #include "core/SoundPlayer.h"
+#include "core/TextShare.h"
 #include "core/TurnGame.h"
 #include "engine/Runtime.h"
 #include "platform/Device.h"
@@ -33,6 +35,10 @@ constexpr std::string_view kBalanceChanged = "balance changed";
 // Writes of one sync that may find the balance changed before the sync leaves its coins to the next.
 constexpr int kMaxWriteAttempts = 5;
 const engine::Color kRequestPendingColor{0.5686275f, 0.8000001f, 0.2627451f, 1.0f};
+constexpr std::string_view kMinimumPopup = "minimun_popup";
+// The payout account must look like an address, whatever the method.
+constexpr std::string_view kEmailError = "Email Error!";
+
 
 // Finishes a sync's turn on every way out of the code that holds it, unless it was handed on.
 struct TurnGuard {
@@ -93,6 +99,11 @@ void Manager::operations(engine::Operations& ops)
     ops.add("startCoinsFall", [this] { startCoinsFall(); });
     ops.add("updataText", [this] { updataText(); });
     ops.add("updataRealMoneyText", [this] { updataRealMoneyText(); });
+    ops.add("redeemClicked", [this] { redeemClicked(); });
+    ops.add("requestGiftFriendClicked", [this] { requestGiftFriendClicked(); });
+    ops.add("cancelOldCoinsClicked", [this] { cancelOldCoinsClicked(); });
+    ops.add("rateUsClicked", [this] { rateUsClicked(); });
+    ops.add("shareClicked", [this] { shareClicked(); });
 }
 
 void Manager::awake()
@@ -503,6 +514,128 @@ void Manager::initGiftPanel()
 void Manager::initBannedPanel()
 {
     setActive(bannedPanel, Pref::PREF_IS_BANNED.read(runtime().prefs()) == Cons::BANNED_TRUE);
+}
+
+// ---- Withdrawal, gift and links ----
+
+void Manager::playMinimumPopup()
+{
+    if (minimunAnim)
+        minimunAnim->play(kMinimumPopup);
+}
+
+void Manager::redeemClicked()
+{
+    platform::Prefs& prefs = runtime().prefs();
+    float dollars = getRealMoneyFromGold(totalGold);
+    std::string account = paypalEmailInputField ? paypalEmailInputField->text : std::string();
+    if (account.empty() || account.find('@') == std::string::npos) {
+        playMinimumPopup();
+        if (redeemInfoText)
+            redeemInfoText->text = std::string(kEmailError);
+        return;
+    }
+    if (dollars < static_cast<float>(Cons::CASH_PAYOUT_LIMIT) || Pref::REDEEM.read(prefs) == 1) {
+        if (Pref::REDEEM.read(prefs) != 1) {
+            Pref::REDEEM.write(prefs, 0);
+            playMinimumPopup();
+        }
+        updataText();
+        return;
+    }
+    auto* select = scene().findComponent<RedeemSelect>();
+    if (!select)
+        return;
+    float amount = select->dollar_which;
+    std::int32_t method = select->paypal_or_amazon;
+    bool known = amount == Cons::DOLLAR_1 || amount == Cons::DOLLAR_5 || amount == Cons::DOLLAR_20 || amount == Cons::DOLLAR_50;
+    if (known && dollars >= amount && !isRedeemProcessing) {
+        isRedeemProcessing = true;
+        startRoutine(putRedeemRequest(amount, method));
+    }
+}
+
+engine::Routine Manager::putRedeemRequest(float cash, std::int32_t payment_method)
+{
+    platform::Prefs& prefs = runtime().prefs();
+    std::string account = paypalEmailInputField ? paypalEmailInputField->text : std::string();
+    platform::HttpRequest request = ServerClient::of(runtime()).putRedeemRequest(
+        account, Pref::PREF_EXCHANGE_NEW_STRING.read(prefs), getCoinsFromCash(cash), payment_method, cash);
+    ServerAnswer answer = ServerAnswer::fromJson(co_await engine::request(std::move(request)));
+    if (answer.unreachable()) {
+        isConnection = false;
+        isRedeemProcessing = false;
+        runtime().log().info("Withdrawal request failed: " + answer.describe());
+        co_return;
+    }
+    isRedeemProcessing = false;
+    if (answer.failure() == FailureKind::BadAnswer) {
+        isConnection = false;
+        runtime().log().warning("Withdrawal request: " + answer.describe());
+        co_return;
+    }
+    if (answer.accepted()) {
+        Pref::REDEEM.write(prefs, 1);
+        Pref::RPEF_CASH_REQUESTED_AMOUNT.write(prefs, platform::floatText(cash));
+        // Clearing the engine's cache of downloaded content has nothing to clear on the desktop: the
+        // game downloads no content, so there is no cache to drop.
+        updataText();
+        isConnection = true;
+        co_return;
+    }
+    Pref::REDEEM.write(prefs, -1);
+    updataText();
+    isConnection = false;
+}
+
+void Manager::requestGiftFriendClicked()
+{
+    std::string friendId = giftIdInputField ? giftIdInputField->text : std::string();
+    if (friendId.size() <= 1 || isGiftProssesing)
+        return;
+    isGiftProssesing = true;
+    startRoutine(putRequestGiftFriend());
+}
+
+engine::Routine Manager::putRequestGiftFriend()
+{
+    std::string friendId = giftIdInputField ? giftIdInputField->text : std::string();
+    ServerAnswer answer = ServerAnswer::fromJson(co_await engine::request(ServerClient::of(runtime()).putGiftFriend(friendId)));
+    isGiftProssesing = false;
+    if (answer.unreachable()) {
+        isConnection = false;
+        runtime().log().info("Gift request failed: " + answer.describe());
+        co_return;
+    }
+    if (!answer.accepted()) {
+        if (answer.failure() == FailureKind::BadAnswer)
+            runtime().log().warning("Gift request: " + answer.describe());
+        isConnection = false;
+        co_return;
+    }
+    Pref::PREF_IS_GIFT_FRIEND.write(runtime().prefs(), Cons::GIFT_FRIEND_DONE);
+    initGiftPanel();
+    isConnection = true;
+}
+
+void Manager::cancelOldCoinsClicked()
+{
+    Pref::PREF_IS_GIFT_FRIEND.write(runtime().prefs(), Cons::GIFT_FRIEND_DONE);
+    initGiftPanel();
+}
+
+void Manager::rateUsClicked()
+{
+    runtime().device().openUrl("market://details?id=" + ServerClient::settingsOf(runtime()).packageId);
+}
+
+void Manager::shareClicked()
+{
+    if (auto* share = scene().findComponent<TextShare>())
+        share->OnAndroidTextSharingClick();
+    else
+        runtime().log().warning("The share control found no share component (socioshare) in this scene; add one to"
+            " the scene to share the game");
 }
 
 } // namespace core

@@ -19,8 +19,13 @@
 //     for the game whose row in core::kGames sends its cost to the server (the knife hit) it also
 //     starts startSync(true, true, cost).
 //
-// The shell's players are reached through the interfaces they implement (EffectsPlayer, SoundPlayer,
-// MusicPlayer), found by type when they are needed.
+// The withdrawal and the friend gift are tapped here too: redeemClicked checks the payout account and
+// the balance and sends the choice of the scene's RedeemSelect; the server decides, and the balance
+// changes only with the next fetch (the server deducts a payout when its operator approves it, and
+// credits a gift on its side; both bump the revision, so no write computed before them lands).
+//
+// The shell's players and its share component are reached through the interfaces they implement
+// (EffectsPlayer, SoundPlayer, MusicPlayer, TextShare), found by type when they are needed.
 
 #include "core/BalanceSyncLane.h"
 #include "core/GameTable.h"
@@ -118,6 +123,17 @@ public:
     void initGiftPanel();
     void initBannedPanel();
 
+    // The withdrawal button of the withdrawal screen, and its request.
+    void redeemClicked();
+    [[nodiscard]] engine::Routine putRedeemRequest(float cash, std::int32_t payment_method);
+    // The gift panel's send and decline buttons, and the gift request.
+    void requestGiftFriendClicked();
+    [[nodiscard]] engine::Routine putRequestGiftFriend();
+    void cancelOldCoinsClicked();
+    // This game's store page, and the share of the game's store address.
+    void rateUsClicked();
+    void shareClicked();
+
     // Conveniences for the other parts.
     void startCountUp() { startRoutine(UpdateRewardAmount()); }
     void startSync(bool isPutCoins, bool isSpinCost, std::int32_t cost) { startRoutine(GetCoinsThenPut(isPutCoins, isSpinCost, cost)); }
@@ -154,6 +170,7 @@ private:
     void claimDispatch(bool doubled);
     void findSceneParts();
     void playCoinsSpil();
+    void playMinimumPopup();
     // The controller field of a game.
     using ControllerField = engine::Ref<engine::Component> Manager::*;
     [[nodiscard]] static ControllerField controllerField(GameId game);

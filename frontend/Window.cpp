@@ -111,6 +111,12 @@ bool Window::step(float deltaTime, const LoopHooks& hooks)
         quit_ = true;
     if (quit_)
         return false;
+    if (paused_) {
+        // In the background (focus lost, minimised) the game stands still: no frames, so game time,
+        // routines and play time wait until it comes back.
+        SDL_Delay(kPausedPollMilliseconds);
+        return true;
+    }
     if (hooks.beforeFrame)
         hooks.beforeFrame();
     runtime_->frame(deltaTime);

@@ -63,6 +63,9 @@ private:
     void focus(engine::InputField* field);
     void updatePixelScale();
 
+    // How often a paused window looks for the event that brings it back.
+    static constexpr int kPausedPollMilliseconds = 16;
+
     engine::Runtime* runtime_;
     WindowOptions options_;
     SdlSubsystems subsystems_;

@@ -2,6 +2,7 @@
 
 #include "platform/UrlPolicy.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -121,8 +122,14 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(RequestId
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.overallTimeout.count()));
+    std::chrono::milliseconds connectTimeout = options_.connectTimeout;
+    std::chrono::milliseconds overallTimeout = options_.overallTimeout;
+    if (request.timeout.count() > 0) {
+        connectTimeout = std::min(connectTimeout, request.timeout);
+        overallTimeout = std::min(overallTimeout, request.timeout);
+    }
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(overallTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
     // A proxy from the environment must never see loopback traffic (the local test server).
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");

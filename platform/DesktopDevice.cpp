@@ -48,6 +48,7 @@ DesktopDevice::DesktopDevice(Options options)
         options.version)
     , launcher_(options.launcher ? std::move(options.launcher) : Launcher(&DesktopDevice::spawnDetached))
     , clipboardWriter_(std::move(options.clipboardWriter))
+    , storeHost_(std::move(options.storeHost))
 {
 }
 
@@ -69,7 +70,7 @@ std::string DesktopDevice::hashedMachineId(std::vector<std::filesystem::path> co
     return sha256Hex(machineIdentity(machineIdFiles)).substr(0, 16);
 }
 
-std::string DesktopDevice::browserAddress(std::string_view url)
+std::string DesktopDevice::browserAddress(std::string_view url, std::string_view storeHost)
 {
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; }))
         return {};
@@ -77,14 +78,14 @@ std::string DesktopDevice::browserAddress(std::string_view url)
         return std::string(url);
     constexpr std::string_view market = "market://details?";
     if (startsWithIgnoringCase(url, market))
-        return "https://play.google.com/store/apps/details?" + std::string(url.substr(market.size()));
+        return "https://" + std::string(storeHost) + "/store/apps/details?" + std::string(url.substr(market.size()));
     return {};
 }
 
 void DesktopDevice::openUrl(std::string_view url)
 {
     record_.openUrl(url);
-    std::string const address = browserAddress(url);
+    std::string const address = browserAddress(url, storeHost_);
     if (!address.empty())
         launcher_({ "xdg-open", address });
 }

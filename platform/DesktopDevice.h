@@ -3,9 +3,9 @@
 // (/etc/machine-id, else /var/lib/dbus/machine-id, else the host name), so it is stable across launches
 // and reveals nothing about the machine; an id given in the options replaces it (tests, several devices
 // on one machine). http, https and market links open in the desktop's browser through xdg-open, run
-// without a shell; market links become their Play Store web address. Shares and the clipboard are
-// recorded; with a clipboard writer (the window's system clipboard) the clipboard is also handed to the
-// desktop, and a share, which has no share sheet here, copies its sentence and address there.
+// without a shell; market links become their web address on the configured store host. Shares and the
+// clipboard are recorded; with a clipboard writer (the window's system clipboard) the clipboard is also
+// handed to the desktop, and a share, which has no share sheet here, copies its sentence and address there.
 
 #include "platform/FakeDevice.h"
 
@@ -27,6 +27,7 @@ public:
         std::vector<std::filesystem::path> machineIdFiles { "/etc/machine-id", "/var/lib/dbus/machine-id" };
         Launcher launcher; // empty: spawnDetached
         ClipboardWriter clipboardWriter; // empty: the clipboard is only recorded
+        std::string storeHost = "play.google.com"; // where market://details links open
     };
 
     explicit DesktopDevice(Options options);
@@ -44,7 +45,7 @@ public:
     [[nodiscard]] FakeDevice const& record() const { return record_; }
 
     // The browser address for a link the game opens, or empty when that kind of link is not opened.
-    [[nodiscard]] static std::string browserAddress(std::string_view url);
+    [[nodiscard]] static std::string browserAddress(std::string_view url, std::string_view storeHost);
     [[nodiscard]] static std::string hashedMachineId(std::vector<std::filesystem::path> const& machineIdFiles);
     static void spawnDetached(std::vector<std::string> const& arguments);
 
@@ -52,6 +53,7 @@ private:
     FakeDevice record_;
     Launcher launcher_;
     ClipboardWriter clipboardWriter_;
+    std::string storeHost_;
 };
 
 } // namespace platform

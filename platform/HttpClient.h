@@ -2,8 +2,10 @@
 // The game's HTTP client: URL-encoded form POSTs and plain GETs, several in flight at once, pumped by
 // the main loop. Nothing blocks: start() queues a request and poll() hands back the ones that finished.
 // Every request has a connect timeout and an overall timeout, reported as a transport failure, so no
-// caller waits for ever on a dead network.
+// caller waits for ever on a dead network. A request may ask for a shorter limit of its own (the
+// connectivity check, which must notice a network that swallows packets within seconds).
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,6 +20,9 @@ struct HttpRequest {
     Method method = Method::PostForm;
     std::string url;
     FormFields form; // sent URL-encoded, in this order; ignored for Get
+    // Zero: the client's own limits. Otherwise the whole exchange, connecting included, ends as a
+    // transport failure after this long (never later than the client's own limits).
+    std::chrono::milliseconds timeout{0};
 };
 
 struct HttpResponse {

@@ -4,6 +4,7 @@
 // titled "Share Via"). Where the scene holds a share panel (the desktop has no share sheet; the device
 // copies the invitation to the clipboard there), the panel shows the invitation too.
 
+#include "core/TextShare.h"
 #include "engine/Component.h"
 #include "engine/Element.h"
 #include "engine/Ref.h"
@@ -14,13 +15,13 @@
 
 namespace shell {
 
-class socioshare final : public engine::Component {
+class socioshare final : public engine::Component, public core::TextShare {
     PILLOWICK_COMPONENT(socioshare)
 public:
     engine::Ref<engine::Element> sharePanel;
     engine::Ref<engine::Text> shareText;
 
-    void OnAndroidTextSharingClick();
+    void OnAndroidTextSharingClick() override;
     [[nodiscard]] engine::Routine shareInvitation();
 
     // The share sentence, with the space and line break at its end.

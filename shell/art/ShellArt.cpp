@@ -5,6 +5,7 @@
 #include "shell/art/PanelArt.h"
 #include "shell/art/IconArt.h"
 #include "shell/art/UiArt.h"
+#include "shell/art/WithdrawalArt.h"
 
 #include <string>
 
@@ -56,6 +57,19 @@ void registerShellSprites(engine::SpriteLibrary& sprites)
     sprites.define("shell/icon_claw", clawGameIcon);
     sprites.define("shell/icon_treasure", treasureGameIcon);
     sprites.define("shell/icon_scratch", scratchGameIcon);
+    // Withdrawal screen, small round controls and dialogs.
+    sprites.define("shell/method_tile", methodTile);
+    sprites.define("shell/method_select", methodSelect);
+    sprites.define("shell/box_green", [] { return amountBox(hex(0x2fc44f)); });
+    sprites.define("shell/box_red", [] { return amountBox(hex(0xe8324f)); });
+    sprites.define("shell/box_black", [] { return amountBox(hex(0x23222e)); });
+    sprites.define("shell/glyph_share", shareGlyph);
+    sprites.define("shell/glyph_rate", rateGlyph);
+    sprites.define("shell/glyph_car", carGlyph);
+    sprites.define("shell/glyph_cat", catGlyph);
+    sprites.define("shell/no_connection", noConnectionPicture);
+    sprites.define("shell/update", updatePicture);
+    sprites.define("shell/maintenance", maintenancePicture);
     // Particle textures.
     sprites.define("shell/fx_spark", sparkTexture);
     sprites.define("shell/fx_glow", glowTexture);

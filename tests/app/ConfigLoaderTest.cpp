@@ -62,7 +62,7 @@ TEST(ConfigLoader, RunsWithNoSetUpOnTheEmbeddedDefaults)
     EXPECT_EQ(build.carGameId, "com.pillowick.car");
     EXPECT_EQ(build.catGameId, "com.pillowick.cat");
     EXPECT_EQ(build.storeHost, "play.google.com");
-    EXPECT_EQ(build.versionName, "1.0.0");
+    EXPECT_EQ(build.versionName, "1.0.10");
     EXPECT_EQ(build.passwordPrefix.size(), 4u);
     EXPECT_EQ(build.passwordSuffix.size(), 4u);
     EXPECT_EQ(outcome.config.dataDir, "/home/player/.local/share/pillowick");

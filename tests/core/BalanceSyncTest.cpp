@@ -7,6 +7,7 @@
 #include "core/BalanceSyncLane.h"
 #include "core/Pref.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,7 +147,10 @@ TEST_F(SyncFixture, SceneChangeWhileTheClaimWriteIsInFlight)
     h.frames(2);
     // The write of the old scene is still on its way; the new scene's fetch waits for it.
     EXPECT_EQ(h.http.countTo("getCoins.php"), fetches);
-    EXPECT_EQ(h.http.heldIds().size(), 1u);
+    std::vector<platform::RequestId> held = h.http.heldIds();
+    EXPECT_EQ(std::count_if(held.begin(), held.end(), [&](platform::RequestId id) {
+        return !spine_test::recordedRequest(h.http, id)->request.url.ends_with("/ping");
+    }), 1);
     h.frames(6, server);
     EXPECT_EQ(server.balance, 1040);
     EXPECT_EQ(h.http.countTo("getCoins.php"), fetches + 1);

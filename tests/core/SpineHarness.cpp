@@ -83,6 +83,7 @@ Harness::Harness(std::string deviceId, platform::HttpClient* client)
     : HeadlessRuntime({.sceneDirectory = freshSceneFolder(), .deviceId = std::move(deviceId), .http = client})
 {
     settings.serverAddress = "https://game.test";
+    settings.connectivityUrl = "https://game.test/ping";
     settings.passwordPrefix = "PreF";
     settings.passwordSuffix = "SufX";
     core::registerCoreComponents(registry);
@@ -94,6 +95,8 @@ Harness::Harness(std::string deviceId, platform::HttpClient* client)
     registry.add<KnifeController>();
     runtime().provide<core::BuildSettings>(settings);
     runtime().provide<platform::AdSdk>(ads);
+    // The overlay's connectivity check finds the network up unless a test says otherwise.
+    http.answerAlways("ping", platform::FakeHttpClient::text("", 204));
 }
 
 Harness::~Harness()

@@ -158,3 +158,26 @@ TEST_F(WindowInput, MouseMovesWithTheButtonHeldDragTheHandlerPressedOn)
 }
 
 } // namespace
+
+TEST_F(WindowInput, LosingFocusOrMinimisingStopsGameTimeUntilTheWindowComesBack)
+{
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window->sdlWindow());
+        event.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    ASSERT_TRUE(window->step(0.5f));
+    double before = runtime().clock().time;
+    for (Uint8 away : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
+        windowEvent(away);
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_TRUE(window->step(0.5f));
+        EXPECT_DOUBLE_EQ(runtime().clock().time, before) << "game time ran while the window was away";
+        windowEvent(away == SDL_WINDOWEVENT_FOCUS_LOST ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_RESTORED);
+        ASSERT_TRUE(window->step(0.5f));
+        EXPECT_GT(runtime().clock().time, before);
+        before = runtime().clock().time;
+    }
+}

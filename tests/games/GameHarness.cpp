@@ -45,6 +45,8 @@ GameHarness::GameHarness(std::uint64_t seed, platform::HttpClient* http, Install
         core::Pref::FIRST_LANG.write(prefs, 1);
         core::Pref::TIMES_OP_SURV.write(prefs, 2);
     }
+    // The overlay's connectivity check finds the network up unless a test says otherwise.
+    HeadlessRuntime::http.answerAlways("ping", platform::FakeHttpClient::text("", 204));
 }
 
 GameHarness::~GameHarness() { shutdown(); }

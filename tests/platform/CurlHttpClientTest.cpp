@@ -210,6 +210,23 @@ TEST(CurlHttpClientFailures, ServerThatNeverAnswersTimesOut)
     EXPECT_NE(finished[0].response.transportError.find("timed out"), std::string::npos) << finished[0].response.transportError;
 }
 
+TEST(CurlHttpClientFailures, RequestOwnTimeoutEndsItBeforeTheClientLimits)
+{
+    // The client would wait 10 s to connect and 30 s in all; the request asks for 300 ms and ends
+    // as timed out long before those, while a request without a limit of its own keeps waiting.
+    platformtest::SilentPort silent;
+    CurlHttpClient client;
+    platform::HttpRequest quick = get("http://127.0.0.1:" + std::to_string(silent.port()) + "/check");
+    quick.timeout = 300ms;
+    auto const quickId = client.start(quick);
+    client.start(get("http://127.0.0.1:" + std::to_string(silent.port()) + "/getDatetime.php"));
+    auto const finished = pumpUntil(client, 1, 5s);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].id, quickId);
+    EXPECT_TRUE(finished[0].response.isTransportFailure());
+    EXPECT_EQ(client.inFlight(), 1u);
+}
+
 TEST(CurlHttpClientFailures, PlainHttpToAnotherHostIsRefusedAtTheNextPoll)
 {
     CurlHttpClient client;

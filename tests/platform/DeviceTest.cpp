@@ -72,7 +72,9 @@ TEST_F(DesktopDeviceTest, OverrideIsUsedAsIs)
 
 TEST_F(DesktopDeviceTest, OpensOnlyWebAndStoreLinksWithoutAShell)
 {
-    DesktopDevice device(options());
+    auto settings = options();
+    settings.storeHost = "store.example.org";
+    DesktopDevice device(settings);
     device.openUrl("market://details?id=com.example.pillowick");
     device.openUrl("https://example.com/survey?a=1&b=2");
     device.openUrl("javascript:alert(1)");
@@ -80,7 +82,7 @@ TEST_F(DesktopDeviceTest, OpensOnlyWebAndStoreLinksWithoutAShell)
     device.openUrl("https://example.com/x\n--help");
 
     ASSERT_EQ(launched.size(), 2u);
-    EXPECT_EQ(launched[0], (std::vector<std::string> { "xdg-open", "https://play.google.com/store/apps/details?id=com.example.pillowick" }));
+    EXPECT_EQ(launched[0], (std::vector<std::string> { "xdg-open", "https://store.example.org/store/apps/details?id=com.example.pillowick" }));
     EXPECT_EQ(launched[1], (std::vector<std::string> { "xdg-open", "https://example.com/survey?a=1&b=2" }));
     EXPECT_EQ(device.record().openedUrls().size(), 5u); // every request is recorded, opened or not
     EXPECT_EQ(device.record().openedUrls()[0], "market://details?id=com.example.pillowick");
