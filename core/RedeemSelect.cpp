@@ -39,9 +39,10 @@ void RedeemSelect::operations(engine::Operations& ops)
     ops.add("clickDollar_50", [this] { clickDollar_50(); });
 }
 
+void RedeemSelect::awake() { manager = scene().findComponent<Manager>(); }
+
 void RedeemSelect::start()
 {
-    manager = scene().findComponent<Manager>();
     clickPayPal();
     clickDollar_1();
 }

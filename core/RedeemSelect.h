@@ -48,6 +48,7 @@ public:
 
     void fields(engine::FieldVisitor& v) override;
     void operations(engine::Operations& ops) override;
+    void awake() override;
     void start() override;
 
 private:
