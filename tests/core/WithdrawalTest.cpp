@@ -295,7 +295,10 @@ TEST(StoreLinks, RateOpensThisGamesStorePageAndShareSendsTheStoreAddress)
     ASSERT_TRUE(s.tap("Overlay/Links/RateButton"));
     ASSERT_EQ(s.h.device.openedUrls().size(), 1u);
     EXPECT_EQ(s.h.device.openedUrls()[0], "market://details?id=com.pillowick.game");
-    ASSERT_TRUE(s.tap("Overlay/Links/ShareButton"));
+    // The share goes through the scene's share component.
+    ASSERT_TRUE(s.tap("Overlay/InviteButton"));
+    ASSERT_TRUE(s.tap("Overlay/GiftPanel/ShareButton"));
+    s.h.frames(1);
     ASSERT_EQ(s.h.device.shares().size(), 1u);
     EXPECT_EQ(s.h.device.shares()[0].title, "TITLE");
     EXPECT_EQ(s.h.device.shares()[0].text, "https://play.google.com/store/apps/details?id=com.pillowick.game");

@@ -155,7 +155,7 @@ TEST_F(DrivePayoutsTest, AGiftFromAnotherDeviceThenAPayoutApprovedAndOneRefused)
     // as typed it names nobody and is refused; then the player's id.
     DriverSession& giver = startGame(kFriend);
     enter(giver);
-    tap(giver, "PanelSwitch.show:Overlay/GiftPanel");
+    tap(giver, "PanelSwitch.open:Overlay/GiftPanel");
     type(giver, "Manager.giftIdInputField", "nobody&friend_id=" + userId);
     tap(giver, "Manager.requestGiftFriendClicked");
     sync(giver);
@@ -186,7 +186,7 @@ TEST_F(DrivePayoutsTest, AGiftFromAnotherDeviceThenAPayoutApprovedAndOneRefused)
 
     // A payout of $1 to an account with characters that mean something in a form: it arrives as typed.
     const std::string payoutAccount = "a+b&cash=50 %41@example.com";
-    tap(player, "PanelSwitch.show:Overlay/RedeemPanel");
+    tap(player, "PanelSwitch.open:Overlay/RedeemPanel");
     EXPECT_TRUE(get(player, "RedeemSelect.dollarOneOption").value("active", false));
     tap(player, "RedeemSelect.clickDollar_1");
     EXPECT_EQ(get(player, "RedeemSelect.image_dollar_1").value("sprite", ""), "shell/box_green");
@@ -209,7 +209,7 @@ TEST_F(DrivePayoutsTest, AGiftFromAnotherDeviceThenAPayoutApprovedAndOneRefused)
     EXPECT_EQ(text(player, "Manager.redeemInfoText"), "Minimum amount for payout is $1");
 
     // A second payout, refused by the operator: nothing was taken, nothing comes back, the player is told.
-    tap(player, "PanelSwitch.show:Overlay/RedeemPanel");
+    tap(player, "PanelSwitch.open:Overlay/RedeemPanel");
     type(player, "Manager.paypalEmailInputField", "player@example.com");
     tap(player, "Manager.redeemClicked");
     sync(player);
