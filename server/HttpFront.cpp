@@ -27,7 +27,7 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr int kListenBacklog = 1024;
-constexpr std::size_t kFirstReadBytes = 4096;
+constexpr std::size_t kBufferSlack = 4096;
 // After the last answer of a connection the client may still be sending (a body refused unread):
 // reading it for a moment lets the answer arrive instead of being lost to a reset.
 constexpr std::chrono::milliseconds kLingerTime{1000};
@@ -100,7 +100,7 @@ class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, HttpFront::State& front, std::string address)
       : stream_(std::move(socket)),
-        buffer_(front.limits.maxHeaderBytes + front.limits.maxBodyBytes + kFirstReadBytes),
+        buffer_(front.limits.maxHeaderBytes + front.limits.maxBodyBytes + kBufferSlack),
         front_(front),
         address_(std::move(address)) {}
   ~Session() { front_.forget(this, address_); }
@@ -132,8 +132,12 @@ class Session : public std::enable_shared_from_this<Session> {
       readHeader();
       return;
     }
+    // An idle connection keeps no buffers: it waits with a small scratch area of its own.
+    parser_.reset();
+    response_ = {};
+    buffer_.shrink_to_fit();
     stream_.expires_after(front_.limits.keepAliveTimeout);
-    stream_.async_read_some(buffer_.prepare(kFirstReadBytes),
+    stream_.async_read_some(net::buffer(scratch_),
                             [self = shared_from_this()](beast::error_code error, std::size_t n) {
                               self->onFirstBytes(error, n);
                             });
@@ -144,7 +148,7 @@ class Session : public std::enable_shared_from_this<Session> {
       stream_.close();  // idle too long, hung up, or closed by a stop
       return;
     }
-    buffer_.commit(bytes);
+    buffer_.commit(net::buffer_copy(buffer_.prepare(bytes), net::buffer(scratch_.data(), bytes)));
     readHeader();
   }
 
@@ -346,7 +350,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void drain() {
-    stream_.async_read_some(net::buffer(drainBuffer_),
+    stream_.async_read_some(net::buffer(scratch_),
                             [self = shared_from_this()](beast::error_code error, std::size_t n) {
                               self->drained_ += n;
                               if (error || self->drained_ > kLingerBytes) {
@@ -369,7 +373,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool keepAlive_ = false;
   std::size_t served_ = 0;
   std::size_t drained_ = 0;
-  std::array<char, 4096> drainBuffer_{};
+  std::array<char, 1024> scratch_{};
 };
 
 bool HttpFront::State::admit(const std::string& address) {

@@ -29,7 +29,7 @@ struct ServerLimits {
   // Open connections from one client address; more are closed as they come.
   std::size_t maxConnectionsPerAddress = 1000;
   // Threads that move bytes; they never wait on the store.
-  std::size_t ioThreads = 2;
+  std::size_t ioThreads = 4;
   // Threads that run the endpoints against the store, and the requests that may wait for one;
   // past that a request is answered 503 at once.
   std::size_t workerThreads = 64;

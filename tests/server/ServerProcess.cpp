@@ -34,8 +34,9 @@ struct Pipe {
   }
 };
 
-pid_t spawn(const std::vector<std::string>& arguments, int outFd, int errFd) {
-  const std::string binary = serverBinary().string();
+pid_t spawn(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            int outFd, int errFd) {
+  const std::string binary = program.string();
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const auto& argument : arguments) {
@@ -107,7 +108,7 @@ CommandResult runServerCommand(const std::vector<std::string>& arguments,
                                std::chrono::seconds limit) {
   Pipe out;
   Pipe err;
-  const pid_t pid = spawn(arguments, out.write, err.write);
+  const pid_t pid = spawn(serverBinary(), arguments, out.write, err.write);
   close(out.write);
   close(err.write);
   CommandResult result;
@@ -129,10 +130,17 @@ CommandResult runServerCommand(const std::vector<std::string>& arguments,
 }
 
 ServerProcess::ServerProcess(const std::filesystem::path& database)
+    : ServerProcess(serverBinary(), database, {}) {}
+
+ServerProcess::ServerProcess(const std::filesystem::path& binary,
+                             const std::filesystem::path& database,
+                             const std::vector<std::string>& extraArguments)
     : errorFile_(database.string() + ".stderr") {
+  std::vector<std::string> arguments{"serve", "--db", database.string(), "--port", "0"};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   Pipe out;
   const int errFd = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  pid_ = spawn({"serve", "--db", database.string(), "--port", "0"}, out.write, errFd);
+  pid_ = spawn(binary, arguments, out.write, errFd);
   close(out.write);
   close(errFd);
   std::string text;

@@ -29,6 +29,9 @@ class ServerProcess {
  public:
   // Starts `serve --db DATABASE --port 0` and waits for its listening line.
   explicit ServerProcess(const std::filesystem::path& database);
+  // The same with another build of the server (a benchmark's baseline) and extra arguments.
+  ServerProcess(const std::filesystem::path& binary, const std::filesystem::path& database,
+                const std::vector<std::string>& extraArguments);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -36,6 +39,7 @@ class ServerProcess {
   [[nodiscard]] const std::string& listeningLine() const { return listeningLine_; }
   // 0 when no listening line came.
   [[nodiscard]] int port() const { return port_; }
+  [[nodiscard]] pid_t pid() const { return pid_; }
   void sendSignal(int signal);
   // The exit code, or 128 + the signal that ended it; nothing if it is still running at `limit`.
   [[nodiscard]] std::optional<int> waitForExit(std::chrono::milliseconds limit);
