@@ -591,7 +591,9 @@ engine::Routine Manager::putRedeemRequest(float cash, std::int32_t payment_metho
 void Manager::requestGiftFriendClicked()
 {
     std::string friendId = giftIdInputField ? giftIdInputField->text : std::string();
-    if (friendId.size() <= 1 || isGiftProssesing)
+    // Characters, not bytes: one accented letter is still one character.
+    auto characters = std::count_if(friendId.begin(), friendId.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (characters <= 1 || isGiftProssesing)
         return;
     isGiftProssesing = true;
     startRoutine(putRequestGiftFriend());

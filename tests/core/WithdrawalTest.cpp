@@ -239,8 +239,10 @@ struct GiftScreen : Screen {
 TEST(FriendGift, AShortIdSendsNothingAndTwoTapsSendOne)
 {
     GiftScreen s;
-    s.type("Overlay/GiftPanel/FriendId", "7");
-    ASSERT_TRUE(s.tap("Overlay/GiftPanel/Send"));
+    for (const char* tooShort : {"", "7", "\xC3\xA9"}) { // "é" is one character in two bytes
+        s.type("Overlay/GiftPanel/FriendId", tooShort);
+        ASSERT_TRUE(s.tap("Overlay/GiftPanel/Send"));
+    }
     EXPECT_EQ(s.h.http.countTo("putGiftFriend.php"), 0u);
 
     s.h.http.holdAnswers(true);
