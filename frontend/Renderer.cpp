@@ -24,6 +24,8 @@ constexpr engine::Color kInputBoxColor{1, 1, 1, 1};
 constexpr engine::Color kPlaceholderColor{0.55f, 0.55f, 0.58f, 1};
 constexpr float kInputPadding = 16;
 constexpr float kParticleFadeShare = 0.35f; // particles fade out over the last part of their life
+// A layer is worth keeping once it saves drawing at least this many copies.
+constexpr std::size_t kMinLayerCopies = 2;
 
 Uint8 channel(float value)
 {
@@ -64,21 +66,119 @@ int Renderer::texturePixels(float logical) const
     return quantisedPixels(static_cast<int>(std::lround(logical * pixelScale_)));
 }
 
-void Renderer::draw(const engine::Runtime& runtime)
+bool Renderer::Copy::operator==(const Copy& other) const
 {
-    SDL_SetRenderDrawColor(renderer_, channel(kClearColor.r), channel(kClearColor.g), channel(kClearColor.b),
-                           channel(kClearColor.a));
-    SDL_RenderClear(renderer_);
-    drawTree(runtime.scene().root());
-    drawTree(runtime.persistentScene().root());
+    return texture == other.texture && generation == other.generation && hasSource == other.hasSource &&
+           (!hasSource || SDL_RectEquals(&source, &other.source)) && destination.x == other.destination.x &&
+           destination.y == other.destination.y && destination.w == other.destination.w &&
+           destination.h == other.destination.h && centre.x == other.centre.x && centre.y == other.centre.y &&
+           angle == other.angle && std::equal(std::begin(rgba), std::end(rgba), std::begin(other.rgba)) &&
+           flip == other.flip;
 }
 
-void Renderer::drawTree(const engine::Element& root)
+bool Renderer::draw(const engine::Runtime& runtime)
+{
+    textures_.trim();
+    frame_.clear();
+    collectTree(runtime.scene().root());
+    collectTree(runtime.persistentScene().root());
+    if (frame_ == lastDrawn_ && !lastDrawn_.empty())
+        return false;
+    submitFrame();
+    std::swap(frame_, lastDrawn_);
+    return true;
+}
+
+void Renderer::collectTree(const engine::Element& root)
 {
     for (const engine::Element* child : root.children()) {
         if (child->activeSelf())
             drawElement(*child);
     }
+}
+
+void Renderer::submit(const Copy& copy)
+{
+    SDL_SetTextureColorMod(copy.texture, copy.rgba[0], copy.rgba[1], copy.rgba[2]);
+    SDL_SetTextureAlphaMod(copy.texture, copy.rgba[3]);
+    // An opaque texture drawn unfaded and upright covers what is below it: no need to blend. (Turned,
+    // its corners outside the picture are transparent and must blend.)
+    bool covers = copy.opaque && copy.rgba[3] == 255 && copy.angle == 0;
+    SDL_SetTextureBlendMode(copy.texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect* source = copy.hasSource ? &copy.source : nullptr;
+    if (copy.angle == 0 && copy.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, copy.texture, source, &copy.destination);
+    else
+        SDL_RenderCopyExF(renderer_, copy.texture, source, &copy.destination, copy.angle, &copy.centre, copy.flip);
+}
+
+void Renderer::buildLayer(std::size_t count)
+{
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    int width = static_cast<int>(std::lround(kLogicalWidth * scaleX));
+    int height = static_cast<int>(std::lround(kLogicalHeight * scaleY));
+    if (!layer_ || width != layerWidth_ || height != layerHeight_) {
+        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+        layerWidth_ = width;
+        layerHeight_ = height;
+        layerCopies_.clear();
+        if (!layer_)
+            return;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_.get()) != 0) {
+        layer_.reset();
+        return;
+    }
+    SDL_RenderSetScale(renderer_, scaleX, scaleY);
+    SDL_SetRenderDrawColor(renderer_, channel(kClearColor.r), channel(kClearColor.g), channel(kClearColor.b), 255);
+    SDL_RenderClear(renderer_);
+    for (std::size_t i = 0; i < count; ++i)
+        submit(frame_[i]);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    layerCopies_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void Renderer::submitFrame()
+{
+    // Whatever lies below the last copy that covers the whole screen is not seen.
+    std::size_t start = 0;
+    for (std::size_t i = frame_.size(); i-- > 0;) {
+        const Copy& copy = frame_[i];
+        if (copy.opaque && copy.rgba[3] == 255 && copy.angle == 0 && !copy.hasSource && copy.destination.x <= 0 &&
+            copy.destination.y <= 0 && copy.destination.x + copy.destination.w >= kLogicalWidth &&
+            copy.destination.y + copy.destination.h >= kLogicalHeight) {
+            start = i;
+            break;
+        }
+    }
+    auto sameAsLayer = [this] {
+        return layer_ && !layerCopies_.empty() && layerCopies_.size() <= frame_.size() &&
+               std::equal(layerCopies_.begin(), layerCopies_.end(), frame_.begin());
+    };
+    bool useLayer = sameAsLayer();
+    if (!useLayer) {
+        // The copies that held still since the last frame become the layer.
+        auto still = static_cast<std::size_t>(
+            std::mismatch(frame_.begin(), frame_.end(), lastDrawn_.begin(), lastDrawn_.end()).first - frame_.begin());
+        if (still >= start + kMinLayerCopies && still < frame_.size()) {
+            buildLayer(still);
+            useLayer = sameAsLayer();
+        }
+    }
+    if (useLayer && layerCopies_.size() > start) {
+        SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+        SDL_FRect whole{0, 0, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
+        SDL_RenderCopyF(renderer_, layer_.get(), nullptr, &whole);
+        start = layerCopies_.size();
+    } else if (start == 0 || frame_.empty()) {
+        SDL_SetRenderDrawColor(renderer_, channel(kClearColor.r), channel(kClearColor.g), channel(kClearColor.b),
+                               channel(kClearColor.a));
+        SDL_RenderClear(renderer_);
+    }
+    for (std::size_t i = start; i < frame_.size(); ++i)
+        submit(frame_[i]);
 }
 
 Renderer::Placement Renderer::place(const engine::Element& element)
@@ -121,10 +221,24 @@ void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRec
 {
     if (!texture || destination.w <= 0 || destination.h <= 0 || color.a <= 0)
         return;
-    SDL_SetTextureColorMod(texture.texture, channel(color.r), channel(color.g), channel(color.b));
-    SDL_SetTextureAlphaMod(texture.texture, channel(color.a));
+    Copy& copy = frame_.emplace_back();
+    copy.texture = texture.texture;
+    copy.generation = texture.generation;
+    copy.opaque = texture.opaque;
+    copy.hasSource = source != nullptr;
+    if (source)
+        copy.source = *source;
+    copy.destination = destination;
+    copy.centre = rotationCentre;
     // SDL turns clockwise on screen; the scene's angles turn counter-clockwise with y up.
-    SDL_RenderCopyExF(renderer_, texture.texture, source, &destination, -rotation, &rotationCentre, flip);
+    copy.angle = -static_cast<double>(rotation);
+    if (copy.angle == 0)
+        copy.angle = 0; // no negative zero: an upright copy compares equal however it was reached
+    copy.rgba[0] = channel(color.r);
+    copy.rgba[1] = channel(color.g);
+    copy.rgba[2] = channel(color.b);
+    copy.rgba[3] = channel(color.a);
+    copy.flip = flip;
 }
 
 void Renderer::drawImage(const Placement& placement, const engine::Image& image, bool dimmed)
@@ -242,7 +356,7 @@ float Renderer::drawLabel(const Placement& placement, const std::string& text, f
     engine::Vec2 centre{placement.centre.x + shift.x, placement.centre.y - shift.y};
     float w = width * std::abs(placement.scale.x);
     float h = height * std::abs(placement.scale.y);
-    TextureView view{rendered.texture, rendered.width, rendered.height};
+    TextureView view{rendered.texture, rendered.width, rendered.height, rendered.generation, false};
     copy(view, nullptr, {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, {w * 0.5f, h * 0.5f}, placement.rotation,
          color);
     return width;

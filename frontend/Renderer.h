@@ -4,6 +4,10 @@
 // (parents below children, earlier siblings below later ones), each element's components in their
 // order: images, texts, input fields and particle effects; other components draw nothing.
 // A button that is not interactable dims its element's image.
+// A frame is first put together as a list of texture copies and only then drawn: a frame whose list
+// is the same as the last drawn one is not drawn again (the target still shows it), and the leading
+// run of copies that stayed the same (backgrounds, boards) is kept as one layer texture and drawn as a
+// single copy.
 
 #include "engine/Math.h"
 #include "frontend/FontLibrary.h"
@@ -13,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,10 +48,11 @@ public:
     // The input field that has the keyboard shows a caret.
     void setFocusedInput(const engine::InputField* field) { focused_ = field; }
 
-    // Clears and draws the whole frame (the caller presents it).
-    void draw(const engine::Runtime& runtime);
-    // Draws the elements below `root` (the root itself is the invisible scene root).
-    void drawTree(const engine::Element& root);
+    // Draws the frame when it differs from the last one drawn; true when it did (the caller presents
+    // it then). The target must still hold the last frame when this answers false.
+    bool draw(const engine::Runtime& runtime);
+    // The next draw draws, changed or not (the target lost its pixels, or its size changed).
+    void invalidate() { lastDrawn_.clear(); }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
 
@@ -54,6 +60,27 @@ public:
     [[nodiscard]] static engine::Vec2 toScreen(engine::Vec2 world);
 
 private:
+    // One texture copy of a frame, as SDL is asked to make it.
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t generation = 0;
+        bool opaque = false;
+        bool hasSource = false;
+        SDL_Rect source{};
+        SDL_FRect destination{};
+        SDL_FPoint centre{};
+        double angle = 0; // clockwise degrees, as SDL turns
+        Uint8 rgba[4]{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        [[nodiscard]] bool operator==(const Copy& other) const;
+    };
+    void collectTree(const engine::Element& root);
+    void submit(const Copy& copy);
+    // Draws copies [from, end) after the layer, or everything when there is no usable layer.
+    void submitFrame();
+    // Remakes the layer from the first `count` copies of this frame.
+    void buildLayer(std::size_t count);
+
     // Where an element sits on screen: its rectangle's centre and size in logical pixels, and the
     // clockwise angle SDL rotates by.
     struct Placement {
@@ -81,6 +108,12 @@ private:
     FontLibrary fonts_;
     TextCache texts_;
     TextureStore textures_;
+    std::vector<Copy> frame_;     // the frame being put together (its capacity is kept)
+    std::vector<Copy> lastDrawn_; // the frame the target shows
+    std::vector<Copy> layerCopies_; // what the layer texture holds
+    TextureHandle layer_;
+    int layerWidth_ = 0;
+    int layerHeight_ = 0;
     float pixelScale_ = 1;
     const engine::InputField* focused_ = nullptr;
 };

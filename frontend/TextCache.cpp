@@ -114,11 +114,12 @@ RenderedText TextCache::get(const std::string& text, const TextStyle& style)
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         const Entry& entry = entries_.front();
-        return {entry.texture.get(), entry.width, entry.height};
+        return {entry.texture.get(), entry.width, entry.height, entry.generation};
     }
     SurfaceHandle surface = renderSurface(text, style);
     Entry entry;
     entry.key = key;
+    entry.generation = nextGeneration_++;
     if (surface) {
         entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         entry.width = surface->w;
@@ -138,7 +139,7 @@ RenderedText TextCache::get(const std::string& text, const TextStyle& style)
         entries_.pop_back();
     }
     const Entry& front = entries_.front();
-    return {front.texture.get(), front.width, front.height};
+    return {front.texture.get(), front.width, front.height, front.generation};
 }
 
 } // namespace frontend

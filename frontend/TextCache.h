@@ -9,6 +9,7 @@
 #include "frontend/SdlHandles.h"
 #include "frontend/TextLayout.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,7 @@ struct RenderedText {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    std::uint64_t generation = 0; // tells a new texture from an evicted one that had the same address
 };
 
 class TextCache {
@@ -61,11 +63,13 @@ private:
         TextureHandle texture;
         int width = 0;
         int height = 0;
+        std::uint64_t generation = 0;
     };
     SDL_Renderer* renderer_;
     FontLibrary* fonts_;
     std::size_t capacity_;
     std::size_t bytes_ = 0;
+    std::uint64_t nextGeneration_ = 1;
     std::list<Entry> entries_; // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };

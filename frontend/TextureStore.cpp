@@ -46,7 +46,25 @@ TextureStore::TextureStore(SDL_Renderer* renderer, engine::SpriteLibrary& sprite
 
 TextureView TextureStore::view(const Stored& stored)
 {
-    return {stored.texture.get(), stored.width, stored.height};
+    return {stored.texture.get(), stored.width, stored.height, stored.generation, stored.opaque};
+}
+
+void TextureStore::store(Stored& stored, const engine::Bitmap& bitmap)
+{
+    stored.texture = upload(renderer_, bitmap);
+    stored.width = bitmap.width;
+    stored.height = bitmap.height;
+    stored.generation = nextGeneration_++;
+    stored.opaque = !bitmap.pixels.empty() && std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
+                                                          [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+}
+
+void TextureStore::trim()
+{
+    if (shapeTextures_.size() > kMaxShapes)
+        shapeTextures_.clear();
+    if (radialTextures_.size() > kMaxRadials)
+        radialTextures_.clear();
 }
 
 TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap)
@@ -84,11 +102,8 @@ TextureView TextureStore::sprite(std::string_view name)
     const engine::Bitmap* bitmap = sprites_->get(name);
     Stored stored;
     stored.version = version;
-    if (bitmap) {
-        stored.texture = upload(renderer_, *bitmap);
-        stored.width = bitmap->width;
-        stored.height = bitmap->height;
-    }
+    if (bitmap)
+        store(stored, *bitmap);
     auto& slot = spriteTextures_[std::string(name)];
     slot = std::move(stored);
     return view(slot);
@@ -127,23 +142,16 @@ TextureStore::Stored* TextureStore::shapeEntry(engine::Image::Shape shape, int w
     ShapeKey key{static_cast<int>(shape), width, height, radius};
     if (auto it = shapeTextures_.find(key); it != shapeTextures_.end())
         return &it->second;
-    if (shapeTextures_.size() >= kMaxShapes)
-        shapeTextures_.clear();
     Stored stored;
     stored.pixels = shapeBitmap(shape, width, height, radius);
-    stored.texture = upload(renderer_, stored.pixels);
-    stored.width = width;
-    stored.height = height;
+    store(stored, stored.pixels);
     return &shapeTextures_.emplace(key, std::move(stored)).first->second;
 }
 
 TextureView TextureStore::white()
 {
     if (!white_.texture) {
-        engine::Bitmap bitmap = engine::Painter::canvas(4, 4, {1, 1, 1, 1});
-        white_.texture = upload(renderer_, bitmap);
-        white_.width = 4;
-        white_.height = 4;
+        store(white_, engine::Painter::canvas(4, 4, {1, 1, 1, 1}));
     }
     return view(white_);
 }
@@ -178,12 +186,8 @@ TextureView TextureStore::radialOf(const std::string& key, std::uint64_t version
     std::string fullKey = key + '#' + std::to_string(version) + '@' + std::to_string(step);
     if (auto it = radialTextures_.find(fullKey); it != radialTextures_.end())
         return view(it->second);
-    if (radialTextures_.size() >= kMaxRadials)
-        radialTextures_.clear();
     Stored stored;
-    stored.texture = upload(renderer_, radialCut(source, static_cast<float>(step) / kFillSteps));
-    stored.width = source.width;
-    stored.height = source.height;
+    store(stored, radialCut(source, static_cast<float>(step) / kFillSteps));
     return view(radialTextures_.emplace(fullKey, std::move(stored)).first->second);
 }
 

@@ -20,6 +20,8 @@ struct TextureView {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    std::uint64_t generation = 0; // tells a new texture from a freed one that had the same address
+    bool opaque = false;          // every pixel fully opaque: drawn without blending when not faded
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -35,6 +37,9 @@ public:
     [[nodiscard]] TextureView radialSprite(std::string_view name, float fill);
     [[nodiscard]] TextureView radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill);
     [[nodiscard]] TextureView white();
+    // Drops the shape and radial textures over their bound. Called between frames only, so a frame
+    // never draws a texture freed while it was being put together.
+    void trim();
 
     // A texture of the bitmap's pixels; transparent pixels borrow their neighbours' colour so
     // smooth scaling leaves no dark fringe.
@@ -49,10 +54,14 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t version = 0;
+        std::uint64_t generation = 0;
+        bool opaque = false;
         engine::Bitmap pixels; // kept for shapes, whose radial cuts need them
     };
     using ShapeKey = std::tuple<int, int, int, int>;
     [[nodiscard]] static TextureView view(const Stored& stored);
+    // Uploads `bitmap` into `stored`, with a new generation.
+    void store(Stored& stored, const engine::Bitmap& bitmap);
     [[nodiscard]] TextureView radialOf(const std::string& key, std::uint64_t version, const engine::Bitmap& source,
                                        float fill);
     Stored* shapeEntry(engine::Image::Shape shape, int width, int height, int radius);
@@ -63,6 +72,7 @@ private:
     std::map<ShapeKey, Stored> shapeTextures_;
     std::map<std::string, Stored> radialTextures_;
     Stored white_;
+    std::uint64_t nextGeneration_ = 1;
 };
 
 } // namespace frontend

@@ -62,6 +62,8 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     // With a logical size SDL letterboxes the drawing and reports pointer positions in logical pixels.
     SDL_RenderSetLogicalSize(sdl, Renderer::kLogicalWidth, Renderer::kLogicalHeight);
+    SDL_RendererInfo info;
+    window->vsync_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     window->renderer_ = std::make_unique<Renderer>(sdl, runtime.sprites(), &runtime.log());
     window->updatePixelScale();
     SDL_StopTextInput();
@@ -89,20 +91,28 @@ void Window::updatePixelScale()
 
 void Window::run(const LoopHooks& hooks)
 {
-    Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto secondsSince = [frequency](Uint64 start) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+    };
+    Uint64 last = SDL_GetPerformanceCounter();
     while (!quit_) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        auto elapsed = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        if (!step(std::clamp(elapsed, 0.0f, options_.maxFrameSeconds), hooks))
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        auto elapsed = static_cast<float>(static_cast<double>(frameStart - last) / frequency);
+        last = frameStart;
+        bool presented = false;
+        if (!step(std::clamp(elapsed, 0.0f, options_.maxFrameSeconds), hooks, &presented))
             break;
-        if (!options_.vsync)
-            SDL_Delay(1);
+        if (presented && vsync_)
+            continue; // the present waited for the display
+        // Nothing shown, or no vsync: sleep out the rest of the frame, waking early for input.
+        double remaining = kFrameSeconds - secondsSince(frameStart);
+        if (remaining > 0.0005)
+            SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(remaining * 1000.0)));
     }
 }
 
-bool Window::step(float deltaTime, const LoopHooks& hooks)
+bool Window::step(float deltaTime, const LoopHooks& hooks, bool* presented)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event))
@@ -124,8 +134,12 @@ bool Window::step(float deltaTime, const LoopHooks& hooks)
     engine::InputField* field = runtime_->input().focusedInputField();
     focus(field && field->interactable && field->element().activeInHierarchy() ? field : nullptr);
     renderer_->setFocusedInput(focused_.get());
-    renderer_->draw(*runtime_);
-    SDL_RenderPresent(sdlRenderer_.get());
+    // A frame that looks like the one on screen is not presented again.
+    bool drawn = renderer_->draw(*runtime_);
+    if (drawn)
+        SDL_RenderPresent(sdlRenderer_.get());
+    if (presented)
+        *presented = drawn;
     return !quit_;
 }
 
@@ -227,6 +241,10 @@ void Window::handle(const SDL_Event& event, const LoopHooks& hooks)
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updatePixelScale();
+            renderer_->invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            renderer_->invalidate(); // the window system lost what was shown
             break;
         default:
             break;

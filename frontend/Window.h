@@ -2,7 +2,10 @@
 // The game in a desktop window: a resizable portrait window showing the 720 x 1280 logical screen
 // scaled to fit (letterboxed), and the main loop that feeds it. Each frame: events become the
 // runtime's pointer, back-key and pause calls; the runtime runs one frame of the real frame time
-// (at most 0.1 s); the frame is drawn and presented with vsync.
+// (at most 0.1 s); the frame is drawn and presented, paced by vsync where the renderer has it and
+// capped at 60 frames a second otherwise. A frame that looks the same as the one shown is not drawn
+// or presented: a scene at rest costs only its frames' game logic, between which the loop sleeps
+// (an input wakes it at once; timers, answers and animations show in the next frame's look).
 // Mouse and touch become pointer presses, moves while held (drags) and releases; Escape (and a phone's back key) is the back
 // key; losing focus or being minimised pauses the application; typing goes to the input field the
 // runtime has focused (the one last tapped).
@@ -46,10 +49,15 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The frame cap where the renderer has no vsync.
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
     // Runs frames until the window is closed or a hook asks to quit.
     void run(const LoopHooks& hooks = {});
+
     // One pass of the loop: events, one frame of `deltaTime`, drawing. False once quitting.
-    bool step(float deltaTime, const LoopHooks& hooks = {});
+    // `presented`, when given, tells whether a new frame went to the screen.
+    bool step(float deltaTime, const LoopHooks& hooks = {}, bool* presented = nullptr);
 
     [[nodiscard]] Renderer& renderer() { return *renderer_; }
     [[nodiscard]] SDL_Window* sdlWindow() const { return window_.get(); }
@@ -75,6 +83,7 @@ private:
     engine::Ref<engine::InputField> focused_;
     bool quit_ = false;
     bool paused_ = false;
+    bool vsync_ = false; // the renderer waits for the display at each present
 };
 
 } // namespace frontend
