@@ -5,6 +5,7 @@
 #include "server/AuditLog.h"
 #include "server/DateTimeText.h"
 #include "server/SqliteTransaction.h"
+#include "server/StoreError.h"
 
 namespace pillowick::server {
 
@@ -105,20 +106,28 @@ Refusal AccountStore::writeCoins(std::int64_t accountId, const BalanceWrite& wri
   }
   const std::int64_t writtenAt = now();
   return commits_.run([&](SqliteConnection& connection) {
-    const WriteVerdict verdict = checkWrite(connection, accountId, write);
-    if (verdict.replay || verdict.refusal != Refusal::None) {
-      return verdict.refusal;
-    }
+    // The write is one conditional statement: applied when the account is not banned, the write
+    // is not the one applied last, and the revision (when given) is still the account's.
     connection
         .prepare(
             "UPDATE accounts SET coins = ?2, coins_rev = coins_rev + 1, last_write_id = ?3, "
-            "updated_at = ?4 WHERE id = ?1")
+            "updated_at = ?4 WHERE id = ?1 AND banned = 0 AND (?3 = '' OR last_write_id <> ?3) "
+            "AND (?5 < 0 OR coins_rev = ?5)")
         .bind(1, accountId)
         .bind(2, write.coins)
         .bind(3, write.writeId)
         .bind(4, writtenAt)
+        .bind(5, write.basedOnRevision.value_or(-1))
         .run();
-    return Refusal::None;
+    if (connection.changedRows() == 1) {
+      return Refusal::None;
+    }
+    // Not applied: the account says why (a replay is accepted as the write it repeats was).
+    const WriteVerdict verdict = checkWrite(connection, accountId, write);
+    if (!verdict.replay && verdict.refusal == Refusal::None) {
+      throw StoreError("a balance write matched no account row");
+    }
+    return verdict.refusal;
   });
 }
 

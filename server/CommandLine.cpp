@@ -50,6 +50,15 @@ void addServe(CLI::App& app, ServeOptions& options, bool& chosen) {
                     "Seconds a console login stays valid without a request")
       ->check(CLI::Range(10, 7 * 24 * 3600))
       ->capture_default_str();
+  serve->add_option("--max-connections-per-address", options.maxConnectionsPerAddress,
+                    "Open connections one client address may hold (a balancer in front counts as "
+                    "one address: raise it there)")
+      ->check(CLI::Range(1, 1000000))
+      ->capture_default_str();
+  serve->add_option("--shutdown-grace", options.shutdownGraceSeconds,
+                    "Seconds begun requests have after SIGTERM before every socket is closed")
+      ->check(CLI::Range(0, 3600))
+      ->capture_default_str();
   serve->callback([&chosen] { chosen = true; });
 }
 

@@ -80,7 +80,9 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
   const ShutdownSignals signals;
   raiseDescriptorLimit();
   const SystemClock clock;
-  const ServerLimits limits;
+  ServerLimits limits;
+  limits.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+  limits.shutdownGrace = std::chrono::seconds(options.shutdownGraceSeconds);
   std::optional<console::ConsoleAddress> consoleAddress;
   if (!options.consoleListen.empty()) {
     consoleAddress = console::parseConsoleAddress(options.consoleListen);

@@ -4,6 +4,7 @@
 // standard output and flushes it; tools wait for that line and read the port from it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -18,6 +19,8 @@ struct ServeOptions {
   // reported on standard error.
   std::string metricsHost = "127.0.0.1";
   int metricsPort = 0;
+  std::size_t maxConnectionsPerAddress = 1000;
+  int shutdownGraceSeconds = 5;
   // "ADDR:PORT", ":PORT" or "PORT" of the operators' web console; empty: no console.
   std::string consoleListen;
   int consoleSessionTimeout = 1800;

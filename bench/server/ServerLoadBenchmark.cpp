@@ -37,7 +37,11 @@ class LoadTarget {
       throw std::runtime_error("cannot create a temporary directory");
     }
     directory_ = pattern;
-    const ServerLimits limits;
+    ServerLimits limits;
+    // Every device here registers from 127.0.0.1; the limits per source are measured by
+    // bench_server_scale, which plays from many addresses.
+    const TokenRate unlimited{1e9, 1e9};
+    limits.abuse = {unlimited, unlimited, unlimited, unlimited};
     store_ = std::make_unique<GameStore>(directory_ / "bench.db", clock_,
                                          GameStoreOptions{limits.workerThreads + 1});
     server_ = std::make_unique<GameServer>(*store_, clock_, limits);
