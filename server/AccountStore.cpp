@@ -4,15 +4,14 @@
 
 #include "server/AuditLog.h"
 #include "server/DateTimeText.h"
-#include "server/SqliteTransaction.h"
-#include "server/StoreError.h"
+#include "server/StoreTransaction.h"
 
 namespace pillowick::server {
 
 namespace {
 
 // Why the account may not change anything now, or Refusal::None.
-Refusal changeRefusal(SqliteConnection& connection, std::int64_t accountId) {
+Refusal changeRefusal(StoreConnection& connection, std::int64_t accountId) {
   auto statement = connection.prepare("SELECT banned FROM accounts WHERE id = ?1");
   statement.bind(1, accountId);
   if (!statement.step()) {
@@ -26,9 +25,11 @@ struct WriteVerdict {
   Refusal refusal = Refusal::None;
 };
 
-// Whether a balance write may be applied. Its statement is done when this returns: a read left
-// open across the update and the commit makes every write markedly slower.
-WriteVerdict checkWrite(SqliteConnection& connection, std::int64_t accountId,
+// Why a balance write that changed no row was not applied. The write itself checks all of this in
+// its one statement, so that the check holds against writers on other connections and nodes; this
+// only names the reason afterwards. Its statement is done when this returns: a read left open
+// across the commit makes every write markedly slower.
+WriteVerdict checkWrite(StoreConnection& connection, std::int64_t accountId,
                         const BalanceWrite& write) {
   auto account =
       connection.prepare("SELECT banned, coins_rev, last_write_id FROM accounts WHERE id = ?1");
@@ -43,10 +44,8 @@ WriteVerdict checkWrite(SqliteConnection& connection, std::int64_t accountId,
   if (account.integer(0) != 0) {
     return {false, Refusal::Banned};
   }
-  if (write.basedOnRevision && *write.basedOnRevision != account.integer(1)) {
-    return {false, Refusal::BalanceChanged};
-  }
-  return {};
+  // Also when the account changed again between the write and this read: the game fetches anew.
+  return {false, Refusal::BalanceChanged};
 }
 
 constexpr std::string_view kSelectAccount =
@@ -56,7 +55,7 @@ constexpr std::string_view kSelectAccount =
     "EXISTS (SELECT 1 FROM reviews r WHERE r.account_id = a.id), a.coins_rev, a.last_write_id "
     "FROM accounts a WHERE ";
 
-std::optional<AccountView> readAccount(SqliteStatement& statement) {
+std::optional<AccountView> readAccount(StoreStatement& statement) {
   if (!statement.step()) {
     return std::nullopt;
   }
@@ -105,7 +104,7 @@ Refusal AccountStore::writeCoins(std::int64_t accountId, const BalanceWrite& wri
     return Refusal::BalanceOutOfRange;
   }
   const std::int64_t writtenAt = now();
-  return commits_.run([&](SqliteConnection& connection) {
+  return commits_.run([&](StoreConnection& connection) {
     // The write is one conditional statement: applied when the account is not banned, the write
     // is not the one applied last, and the revision (when given) is still the account's.
     connection
@@ -123,43 +122,34 @@ Refusal AccountStore::writeCoins(std::int64_t accountId, const BalanceWrite& wri
       return Refusal::None;
     }
     // Not applied: the account says why (a replay is accepted as the write it repeats was).
-    const WriteVerdict verdict = checkWrite(connection, accountId, write);
-    if (!verdict.replay && verdict.refusal == Refusal::None) {
-      throw StoreError("a balance write matched no account row");
-    }
-    return verdict.refusal;
+    return checkWrite(connection, accountId, write).refusal;
   });
 }
 
 HourlyClaim AccountStore::claimHourlyReward(std::int64_t accountId) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
-  auto statement =
-      connection->prepare("SELECT banned, last_hourly_reward FROM accounts WHERE id = ?1");
-  statement.bind(1, accountId);
-  if (!statement.step()) {
-    return {Refusal::NotAuthorised, {}};
-  }
-  if (statement.integer(0) != 0) {
-    return {Refusal::Banned, {}};
-  }
+  StoreTransaction transaction(connection);
   const std::chrono::sys_seconds claimedAt = clock_.now();
   // A clock that went back counts as "not an hour yet", never as a free claim.
-  if (!statement.isNull(1) &&
-      claimedAt - fromUnixSeconds(statement.integer(1)) < kHourlyRewardInterval) {
-    return {Refusal::RewardNotDue, {}};
-  }
-  connection->prepare("UPDATE accounts SET last_hourly_reward = ?2, updated_at = ?2 WHERE id = ?1")
+  connection
+      ->prepare(
+          "UPDATE accounts SET last_hourly_reward = ?2, updated_at = ?2 WHERE id = ?1 "
+          "AND banned = 0 AND (last_hourly_reward IS NULL OR last_hourly_reward <= ?3)")
       .bind(1, accountId)
       .bind(2, unixSeconds(claimedAt))
+      .bind(3, unixSeconds(claimedAt - kHourlyRewardInterval))
       .run();
+  if (connection->changedRows() == 0) {
+    const Refusal refusal = changeRefusal(*connection, accountId);
+    return {refusal != Refusal::None ? refusal : Refusal::RewardNotDue, {}};
+  }
   transaction.commit();
   return {Refusal::None, claimedAt};
 }
 
 Refusal AccountStore::recordReview(std::int64_t accountId, std::int64_t coins) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   if (const Refusal refusal = changeRefusal(*connection, accountId); refusal != Refusal::None) {
     return refusal;
   }
@@ -180,44 +170,45 @@ Refusal AccountStore::recordReview(std::int64_t accountId, std::int64_t coins) {
 
 Refusal AccountStore::giveFriendGift(std::int64_t senderAccountId, std::string_view friendUserId) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   if (const Refusal refusal = changeRefusal(*connection, senderAccountId);
       refusal != Refusal::None) {
     return refusal;
   }
-  auto friendAccount = connection->prepare("SELECT id, coins FROM accounts WHERE user_id = ?1");
+  auto friendAccount = connection->prepare("SELECT id FROM accounts WHERE user_id = ?1");
   friendAccount.bind(1, friendUserId);
   if (!friendAccount.step()) {
     return Refusal::UnknownFriend;
   }
   const std::int64_t friendId = friendAccount.integer(0);
-  const std::int64_t friendCoins = friendAccount.integer(1);
   if (friendId == senderAccountId) {
     return Refusal::OwnFriendId;
   }
-  auto used = connection->prepare("SELECT 1 FROM gifts WHERE sender_account_id = ?1");
-  used.bind(1, senderAccountId);
-  if (used.step()) {
-    return Refusal::GiftUsed;
-  }
-  if (friendCoins > kMaxCoins - kFriendGiftCoins) {
-    return Refusal::BalanceOutOfRange;
-  }
   const std::int64_t givenAt = now();
-  connection->prepare("UPDATE accounts SET coins = coins + ?2, updated_at = ?3 WHERE id = ?1")
-      .bind(1, friendId)
-      .bind(2, kFriendGiftCoins)
-      .bind(3, givenAt)
-      .run();
+  // The gift's row is the proof it was used; its key lets only one of two racing gifts in.
   connection
       ->prepare(
           "INSERT INTO gifts (sender_account_id, friend_account_id, coins, given_at) "
-          "VALUES (?1, ?2, ?3, ?4)")
+          "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (sender_account_id) DO NOTHING")
       .bind(1, senderAccountId)
       .bind(2, friendId)
       .bind(3, kFriendGiftCoins)
       .bind(4, givenAt)
       .run();
+  if (connection->changedRows() == 0) {
+    return Refusal::GiftUsed;
+  }
+  connection
+      ->prepare(
+          "UPDATE accounts SET coins = coins + ?2, updated_at = ?3 WHERE id = ?1 AND coins <= ?4")
+      .bind(1, friendId)
+      .bind(2, kFriendGiftCoins)
+      .bind(3, givenAt)
+      .bind(4, kMaxCoins - kFriendGiftCoins)
+      .run();
+  if (connection->changedRows() == 0) {
+    return Refusal::BalanceOutOfRange;
+  }
   transaction.commit();
   return Refusal::None;
 }
@@ -225,7 +216,7 @@ Refusal AccountStore::giveFriendGift(std::int64_t senderAccountId, std::string_v
 bool AccountStore::setBanned(std::string_view deviceId, bool banned,
                              std::string_view operatorName) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   auto account = connection->prepare("SELECT banned FROM accounts WHERE device_id = ?1");
   account.bind(1, deviceId);
   if (!account.step()) {
@@ -254,7 +245,7 @@ CorrectionResult AccountStore::correctCoins(std::string_view deviceId,
     return CorrectionResult::NoChange;
   }
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   auto account =
       connection->prepare("SELECT id, coins, coins_rev FROM accounts WHERE device_id = ?1");
   account.bind(1, deviceId);
@@ -303,10 +294,12 @@ std::vector<CoinChange> AccountStore::recentCoinChanges(std::int64_t accountId) 
 
 std::vector<AccountView> AccountStore::search(std::string_view text, std::size_t limit) {
   auto connection = pool_.lease();
-  // instr() instead of LIKE, so that '%' and '_' in the text are plain characters.
+  // "Contains" as a text that replace() shortens, instead of LIKE, so that '%' and '_' in the text
+  // are plain characters; replace() is the same in every store, where instr() is SQLite's own.
   static const std::string kSearch =
       std::string(kSelectAccount) +
-      "instr(a.device_id, ?1) > 0 OR instr(a.user_id, ?1) > 0 ORDER BY a.id LIMIT ?2";
+      "?1 = '' OR replace(a.device_id, ?1, '') <> a.device_id OR "
+      "replace(a.user_id, ?1, '') <> a.user_id ORDER BY a.id LIMIT ?2";
   auto statement = connection->prepare(kSearch);
   statement.bind(1, text);
   statement.bind(2, static_cast<std::int64_t>(limit));

@@ -6,7 +6,7 @@ namespace pillowick::server {
 
 AuditLog::AuditLog(ConnectionPool& pool) : pool_(pool) {}
 
-void AuditLog::append(SqliteConnection& connection, const AuditEntry& entry) {
+void AuditLog::append(StoreConnection& connection, const AuditEntry& entry) {
   connection
       .prepare(
           "INSERT INTO audit_log (operator, action, subject, before, after, done_at) "

@@ -33,7 +33,7 @@ class AuditLog {
   explicit AuditLog(ConnectionPool& pool);
 
   // Inside the caller's write transaction on `connection`.
-  static void append(SqliteConnection& connection, const AuditEntry& entry);
+  static void append(StoreConnection& connection, const AuditEntry& entry);
 
   // The newest first.
   [[nodiscard]] std::vector<AuditEntry> recent(std::size_t limit);

@@ -31,7 +31,8 @@ std::string settingsList() {
 
 void addServe(CLI::App& app, ServeOptions& options, bool& chosen) {
   auto* serve = app.add_subcommand("serve", "Runs the game server until SIGTERM or SIGINT.");
-  serve->add_option("--db", options.database, "SQLite file of the accounts (created if missing)")
+  serve->add_option("--db", options.database,
+                    "SQLite file of the accounts (created if missing), or postgresql://USER@HOST/DB")
       ->required();
   serve->add_option("--host", options.host, "Address to listen on")->capture_default_str();
   serve->add_option("--port", options.port, "Port to listen on; 0 picks a free one")
@@ -127,9 +128,10 @@ void addOperators(CLI::App& admin, AdminAction& action) {
   operators->require_subcommand(1);
 }
 
-void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& action) {
-  auto* admin = app.add_subcommand("admin", "Operator commands on the server's SQLite file.");
-  admin->add_option("--db", database, "SQLite file of the accounts")->required();
+void addAdmin(CLI::App& app, std::string& database, AdminAction& action) {
+  auto* admin = app.add_subcommand("admin", "Operator commands on the server's store.");
+  admin->add_option("--db", database, "SQLite file of the accounts, or postgresql://USER@HOST/DB")
+      ->required();
   admin->fallthrough();
 
   auto setting = std::make_shared<std::pair<std::string, std::string>>();
@@ -176,18 +178,20 @@ void addAdmin(CLI::App& app, std::filesystem::path& database, AdminAction& actio
   admin->require_subcommand(1);
 }
 
-int runAdmin(const std::filesystem::path& database, const AdminAction& action, std::ostream& out,
+int runAdmin(const std::string& database, const AdminAction& action, std::ostream& out,
              std::ostream& err) {
+  const StoreAddress address = StoreAddress::parse(database);
   // A mistyped path must not quietly become a new, empty store that every command then "works" on.
+  // (A database server refuses a database that does not exist by itself.)
   std::error_code missing;
-  if (!std::filesystem::exists(database, missing)) {
+  if (address.kind == StoreKind::SqliteFile && !std::filesystem::exists(address.file, missing)) {
     err << "pillowick-server: no database at " << database
         << " (check the path; `serve --db` creates a new one)\n";
     return 1;
   }
   try {
     const SystemClock clock;
-    GameStore store(database, clock, GameStoreOptions{2, PasswordHasher::kDefaultIterations});
+    GameStore store(address, clock, GameStoreOptions{2, PasswordHasher::kDefaultIterations});
     AdminConsole console(store, out, err);
     return action(console);
   } catch (const StoreError& failure) {
@@ -202,7 +206,7 @@ int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App app("The Pillowick game server and its operator commands.", "pillowick-server");
   ServeOptions serveOptions;
   bool serveChosen = false;
-  std::filesystem::path adminDatabase;
+  std::string adminDatabase;
   AdminAction adminAction;
   addServe(app, serveOptions, serveChosen);
   addAdmin(app, adminDatabase, adminAction);

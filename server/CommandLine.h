@@ -1,14 +1,14 @@
 // The command line of pillowick-server:
 //
-//   pillowick-server serve --db FILE [--host 127.0.0.1] [--port N] [--console-listen ADDR:PORT]
+//   pillowick-server serve --db STORE [--host 127.0.0.1] [--port N] [--console-listen ADDR:PORT]
 //                          [--console-session-timeout SECONDS]
-//   pillowick-server admin --db FILE set NAME VALUE | settings | account DEVICE_ID
-//                                   | payouts [approve ID | refuse ID] | approve ID | refuse ID
-//                                   | ban DEVICE_ID | unban DEVICE_ID
-//                                   | correct DEVICE_ID DELTA REASON
-//                                   | operator add NAME | operator remove NAME | operator list
+//   pillowick-server admin --db STORE set NAME VALUE | settings | account DEVICE_ID
+//                                    | payouts [approve ID | refuse ID] | approve ID | refuse ID
+//                                    | ban DEVICE_ID | unban DEVICE_ID
+//                                    | correct DEVICE_ID DELTA REASON
+//                                    | operator add NAME | operator remove NAME | operator list
 //
-// --help works on every level.
+// STORE is a SQLite file or a postgresql://USER@HOST/DB URI. --help works on every level.
 #pragma once
 
 #include <ostream>

@@ -4,7 +4,7 @@
 
 namespace pillowick::server {
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<SqliteConnection> connection)
+ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<StoreConnection> connection)
     : pool_(&pool), connection_(std::move(connection)) {}
 
 ConnectionPool::Lease::~Lease() {
@@ -13,8 +13,15 @@ ConnectionPool::Lease::~Lease() {
   }
 }
 
-ConnectionPool::ConnectionPool(std::filesystem::path file, std::size_t capacity)
-    : file_(std::move(file)), capacity_(capacity == 0 ? 1 : capacity) {}
+std::unique_lock<std::mutex> ConnectionPool::Lease::writers() {
+  if (connection_->kind() == StoreKind::SqliteFile) {
+    return std::unique_lock(pool_->writers_);
+  }
+  return {};
+}
+
+ConnectionPool::ConnectionPool(StoreAddress address, std::size_t capacity)
+    : address_(std::move(address)), capacity_(capacity == 0 ? 1 : capacity) {}
 
 ConnectionPool::Lease ConnectionPool::lease() {
   std::unique_lock lock(mutex_);
@@ -27,7 +34,7 @@ ConnectionPool::Lease ConnectionPool::lease() {
   ++opened_;
   lock.unlock();
   try {
-    return Lease(*this, std::make_unique<SqliteConnection>(file_));
+    return Lease(*this, StoreConnection::open(address_));
   } catch (...) {
     lock.lock();
     --opened_;
@@ -36,9 +43,9 @@ ConnectionPool::Lease ConnectionPool::lease() {
   }
 }
 
-void ConnectionPool::giveBack(std::unique_ptr<SqliteConnection> connection) {
+void ConnectionPool::giveBack(std::unique_ptr<StoreConnection> connection) {
   std::lock_guard lock(mutex_);
-  if (connection->inTransaction()) {
+  if (!connection->reusable()) {
     // A transaction that could not be closed must not leak into the next request.
     connection.reset();
     --opened_;

@@ -1,7 +1,7 @@
 #include "server/DeviceRegistry.h"
 
 #include "server/DateTimeText.h"
-#include "server/SqliteTransaction.h"
+#include "server/StoreTransaction.h"
 #include "server/StoreError.h"
 
 namespace pillowick::server {
@@ -25,21 +25,23 @@ Registration DeviceRegistry::registerDevice(std::string_view deviceId, std::stri
   const std::string passwordHash = hasher_.hash(password);
   {
     auto connection = pool_.lease();
-    SqliteTransaction transaction(connection);
-    // Another request may have registered the same device meanwhile.
-    existing = lookup(*connection, deviceId);
-    if (!existing) {
-      const std::int64_t now = unixSeconds(clock_.now());
-      connection
-          ->prepare(
-              "INSERT INTO accounts (device_id, password_hash, user_id, coins, created_at, "
-              "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5)")
-          .bind(1, deviceId)
-          .bind(2, passwordHash)
-          .bind(3, unusedUserId(*connection))
-          .bind(4, kStartBalance)
-          .bind(5, now)
-          .run();
+    StoreTransaction transaction(connection);
+    const std::int64_t now = unixSeconds(clock_.now());
+    // Another request, here or on another node, may register the same device meanwhile: the
+    // device id's key lets one in, and the other learns whose account it is.
+    connection
+        ->prepare(
+            "INSERT INTO accounts (device_id, password_hash, user_id, coins, created_at, "
+            "updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?5) ON CONFLICT (device_id) DO NOTHING")
+        .bind(1, deviceId)
+        .bind(2, passwordHash)
+        .bind(3, unusedUserId(*connection))
+        .bind(4, kStartBalance)
+        .bind(5, now)
+        .run();
+    if (connection->changedRows() == 0) {
+      existing = lookup(*connection, deviceId);
+    } else {
       transaction.commit();
     }
   }
@@ -68,7 +70,7 @@ std::optional<std::int64_t> DeviceRegistry::authenticate(std::string_view device
   return credentials->accountId;
 }
 
-std::optional<DeviceRegistry::Credentials> DeviceRegistry::lookup(SqliteConnection& connection,
+std::optional<DeviceRegistry::Credentials> DeviceRegistry::lookup(StoreConnection& connection,
                                                                   std::string_view deviceId) {
   auto statement =
       connection.prepare("SELECT id, password_hash FROM accounts WHERE device_id = ?1");
@@ -91,7 +93,7 @@ bool DeviceRegistry::passwordMatches(std::string_view deviceId, const Credential
   return true;
 }
 
-std::string DeviceRegistry::unusedUserId(SqliteConnection& connection) {
+std::string DeviceRegistry::unusedUserId(StoreConnection& connection) {
   constexpr int kAttempts = 64;
   auto taken = connection.prepare("SELECT 1 FROM accounts WHERE user_id = ?1");
   for (int attempt = 0; attempt < kAttempts; ++attempt) {

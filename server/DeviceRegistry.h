@@ -40,11 +40,11 @@ class DeviceRegistry {
     std::string passwordHash;
   };
 
-  [[nodiscard]] std::optional<Credentials> lookup(SqliteConnection& connection,
+  [[nodiscard]] std::optional<Credentials> lookup(StoreConnection& connection,
                                                   std::string_view deviceId);
   [[nodiscard]] bool passwordMatches(std::string_view deviceId, const Credentials& credentials,
                                      std::string_view password);
-  [[nodiscard]] std::string unusedUserId(SqliteConnection& connection);
+  [[nodiscard]] std::string unusedUserId(StoreConnection& connection);
 
   ConnectionPool& pool_;
   const PasswordHasher& hasher_;

@@ -22,9 +22,8 @@ void createOwnerOnly(const std::filesystem::path& file) {
 
 }  // namespace
 
-GameStore::GameStore(const std::filesystem::path& file, const Clock& clock,
-                     GameStoreOptions options)
-    : pool_(file, options.connections),
+GameStore::GameStore(const StoreAddress& address, const Clock& clock, GameStoreOptions options)
+    : pool_(address, options.connections),
       hasher_(options.passwordIterations, options.concurrentHashes, options.maxWaitingHashes),
       devices_(pool_, hasher_, clock),
       accounts_(pool_, clock),
@@ -33,7 +32,9 @@ GameStore::GameStore(const std::filesystem::path& file, const Clock& clock,
       settings_(pool_, clock),
       operators_(pool_, hasher_, clock),
       audit_(pool_) {
-  createOwnerOnly(file);
+  if (address.kind == StoreKind::SqliteFile) {
+    createOwnerOnly(address.file);
+  }
   auto connection = pool_.lease();
   StoreSchema::apply(*connection);
 }

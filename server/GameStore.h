@@ -1,11 +1,13 @@
-// Everything the server keeps, on one SQLite file: accounts, payouts, statistics, remote settings.
+// Everything the server keeps, in one SQLite file or one PostgreSQL database: accounts, payouts,
+// statistics, remote settings.
 //
-// Opening it prepares the file (write-ahead log, tables). The server and the admin command each
-// open their own GameStore on the same file; SQLite's locking keeps them apart.
+// Opening it prepares the store (tables; a SQLite file's write-ahead log). The server and the admin
+// command each open their own GameStore on the same store; the database's locking keeps them
+// apart. On PostgreSQL any number of servers share one database, and a node keeps nothing of its
+// own but caches that any node can rebuild.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 
 #include "server/AccountStore.h"
 #include "server/AuditLog.h"
@@ -17,6 +19,7 @@
 #include "server/PayoutStore.h"
 #include "server/SettingsStore.h"
 #include "server/StatisticsStore.h"
+#include "server/StoreAddress.h"
 
 namespace pillowick::server {
 
@@ -30,8 +33,8 @@ struct GameStoreOptions {
 
 class GameStore {
  public:
-  // Throws StoreError when the file cannot be opened or prepared.
-  GameStore(const std::filesystem::path& file, const Clock& clock, GameStoreOptions options = {});
+  // Throws StoreError when the store cannot be opened or prepared.
+  GameStore(const StoreAddress& address, const Clock& clock, GameStoreOptions options = {});
 
   DeviceRegistry& devices() { return devices_; }
   AccountStore& accounts() { return accounts_; }

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "server/SqliteTransaction.h"
+#include "server/StoreTransaction.h"
 
 namespace pillowick::server {
 
@@ -17,6 +17,9 @@ GroupCommit::GroupCommit(ConnectionPool& pool, std::size_t maxBatch)
     : pool_(pool), maxBatch_(maxBatch == 0 ? 1 : maxBatch) {}
 
 Refusal GroupCommit::run(Write write) {
+  if (pool_.address().kind == StoreKind::PostgreSql) {
+    return runAlone(write);
+  }
   auto mine = std::make_shared<Pending>();
   mine->write = std::move(write);
   std::unique_lock lock(mutex_);
@@ -47,10 +50,21 @@ Refusal GroupCommit::run(Write write) {
   return mine->verdict;
 }
 
+Refusal GroupCommit::runAlone(const Write& write) {
+  auto connection = pool_.lease();
+  StoreTransaction transaction(connection);
+  const Refusal verdict = write(*connection);
+  transaction.commit();
+  if (observer_) {
+    observer_(1);
+  }
+  return verdict;
+}
+
 void GroupCommit::commitBatch(std::deque<std::shared_ptr<Pending>>& batch) {
   try {
     auto connection = pool_.lease();
-    SqliteTransaction transaction(connection);
+    StoreTransaction transaction(connection);
     for (auto& pending : batch) {
       pending->verdict = pending->write(*connection);
     }

@@ -6,6 +6,10 @@
 // commit that holds its write, so an acknowledged write is on disk; when the transaction fails,
 // every write of it fails and none is applied. A write's own refusal changes nothing, so it needs
 // no savepoint.
+//
+// On PostgreSQL each write commits alone, on a connection of its own: the database already shares
+// one WAL flush among the commits that coincide, and one transaction holding the rows of many
+// accounts could deadlock with another node's.
 #pragma once
 
 #include <condition_variable>
@@ -23,7 +27,7 @@ namespace pillowick::server {
 class GroupCommit {
  public:
   // Applies one write on the transaction's connection; its verdict is the write's answer.
-  using Write = std::function<Refusal(SqliteConnection&)>;
+  using Write = std::function<Refusal(StoreConnection&)>;
   using BatchObserver = std::function<void(std::size_t writes)>;
 
   explicit GroupCommit(ConnectionPool& pool, std::size_t maxBatch = 512);
@@ -35,6 +39,7 @@ class GroupCommit {
 
  private:
   struct Pending;
+  [[nodiscard]] Refusal runAlone(const Write& write);
   void commitBatch(std::deque<std::shared_ptr<Pending>>& batch);
 
   ConnectionPool& pool_;

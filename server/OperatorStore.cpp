@@ -4,7 +4,7 @@
 
 #include "server/AuditLog.h"
 #include "server/DateTimeText.h"
-#include "server/SqliteTransaction.h"
+#include "server/StoreTransaction.h"
 
 namespace pillowick::server {
 
@@ -29,7 +29,7 @@ OperatorChange OperatorStore::add(std::string_view name, std::string_view passwo
   }
   const std::string hash = hasher_.hash(password);
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   connection
       ->prepare(
           "INSERT INTO operators (name, password_hash, created_at) VALUES (?1, ?2, ?3) "
@@ -49,7 +49,7 @@ OperatorChange OperatorStore::add(std::string_view name, std::string_view passwo
 
 OperatorChange OperatorStore::remove(std::string_view name) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   connection->prepare("DELETE FROM operators WHERE name = ?1").bind(1, name).run();
   if (connection->changedRows() == 0) {
     return OperatorChange::Unknown;

@@ -6,7 +6,7 @@
 #include "server/AuditLog.h"
 #include "server/DateTimeText.h"
 #include "server/NumberText.h"
-#include "server/SqliteTransaction.h"
+#include "server/StoreTransaction.h"
 
 namespace pillowick::server {
 
@@ -25,6 +25,20 @@ double coinsCovering(double cash, double exchangeRate) {
   return std::ceil(coins * (1.0 - kRoundingSlack));
 }
 
+// Why an account could not turn pending. Whatever else may have changed in between, the balance
+// was what fell short.
+Refusal requestRefusal(StoreConnection& connection, std::int64_t accountId) {
+  auto account = connection.prepare("SELECT redeem, banned FROM accounts WHERE id = ?1");
+  account.bind(1, accountId);
+  if (!account.step()) {
+    return Refusal::NotAuthorised;
+  }
+  if (account.integer(1) != 0) {
+    return Refusal::Banned;
+  }
+  return account.integer(0) == kRedeemPending ? Refusal::PayoutPending : Refusal::BalanceTooLow;
+}
+
 }  // namespace
 
 PayoutStore::PayoutStore(ConnectionPool& pool, const Clock& clock) : pool_(pool), clock_(clock) {}
@@ -41,22 +55,22 @@ Refusal PayoutStore::request(std::int64_t accountId, const PayoutRequest& payout
   const auto coins = static_cast<std::int64_t>(coinsNeeded);
 
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
-  auto account = connection->prepare("SELECT coins, redeem, banned FROM accounts WHERE id = ?1");
-  account.bind(1, accountId);
-  if (!account.step()) {
-    return Refusal::NotAuthorised;
-  }
-  if (account.integer(2) != 0) {
-    return Refusal::Banned;
-  }
-  if (account.integer(1) == kRedeemPending) {
-    return Refusal::PayoutPending;
-  }
-  if (account.integer(0) < coins) {
-    return Refusal::BalanceTooLow;
-  }
+  StoreTransaction transaction(connection);
   const std::int64_t now = unixSeconds(clock_.now());
+  // The account turns pending only if nothing stands against it at that moment, so two requests
+  // racing on two connections leave one pending payout.
+  connection
+      ->prepare(
+          "UPDATE accounts SET redeem = ?2, updated_at = ?3 WHERE id = ?1 AND banned = 0 "
+          "AND redeem <> ?2 AND coins >= ?4")
+      .bind(1, accountId)
+      .bind(2, kRedeemPending)
+      .bind(3, now)
+      .bind(4, coins)
+      .run();
+  if (connection->changedRows() == 0) {
+    return requestRefusal(*connection, accountId);
+  }
   connection
       ->prepare(
           "INSERT INTO payouts (account_id, payout_account, payment_method, cash, coins, "
@@ -71,11 +85,6 @@ Refusal PayoutStore::request(std::int64_t accountId, const PayoutRequest& payout
       .bind(7, payout.clientExchangeRate)
       .bind(8, payout.clientCoins)
       .bind(9, now)
-      .run();
-  connection->prepare("UPDATE accounts SET redeem = ?2, updated_at = ?3 WHERE id = ?1")
-      .bind(1, accountId)
-      .bind(2, kRedeemPending)
-      .bind(3, now)
       .run();
   transaction.commit();
   return Refusal::None;
@@ -133,7 +142,7 @@ PayoutDecision PayoutStore::refuse(std::int64_t payoutId, std::string_view opera
 PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve,
                                    std::string_view operatorName) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   auto payout = connection->prepare(
       "SELECT p.state, p.coins, a.id, a.coins, a.device_id FROM payouts p JOIN accounts a "
       "ON a.id = p.account_id WHERE p.id = ?1");
@@ -148,23 +157,30 @@ PayoutDecision PayoutStore::decide(std::int64_t payoutId, bool approve,
   const std::int64_t accountId = payout.integer(2);
   const std::int64_t balance = payout.integer(3);
   const std::string deviceId = payout.text(4);
-  if (approve && balance < coins) {
-    return PayoutDecision::BalanceTooLow;
-  }
   const std::int64_t now = unixSeconds(clock_.now());
-  connection->prepare("UPDATE payouts SET state = ?2, decided_at = ?3 WHERE id = ?1")
+  // Each statement checks again what it depends on, so that two operators deciding at once
+  // decide once, and a balance that fell meanwhile is not deducted below zero.
+  connection
+      ->prepare("UPDATE payouts SET state = ?2, decided_at = ?3 WHERE id = ?1 AND state = 'pending'")
       .bind(1, payoutId)
       .bind(2, approve ? "approved" : "refused")
       .bind(3, now)
       .run();
+  if (connection->changedRows() == 0) {
+    return PayoutDecision::NotPending;
+  }
   connection
       ->prepare(
-          "UPDATE accounts SET coins = coins - ?2, redeem = ?3, updated_at = ?4 WHERE id = ?1")
+          "UPDATE accounts SET coins = coins - ?2, redeem = ?3, updated_at = ?4 WHERE id = ?1 "
+          "AND coins >= ?2")
       .bind(1, accountId)
       .bind(2, approve ? coins : 0)
       .bind(3, approve ? kRedeemNone : kRedeemRefused)
       .bind(4, now)
       .run();
+  if (connection->changedRows() == 0) {
+    return PayoutDecision::BalanceTooLow;
+  }
   const std::string state = approve ? "approved" : "refused";
   AuditLog::append(*connection,
                    {std::string(operatorName), approve ? "approve payout" : "refuse payout",

@@ -93,7 +93,7 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
     }
   }
   try {
-    GameStore store(options.database, clock,
+    GameStore store(StoreAddress::parse(options.database), clock,
                     GameStoreOptions{limits.workerThreads + 1, PasswordHasher::kDefaultIterations});
     GameServer server(store, clock, limits);
     const auto port = server.bind(options.host, options.port);

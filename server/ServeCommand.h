@@ -5,14 +5,14 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
 namespace pillowick::server {
 
 struct ServeOptions {
-  std::filesystem::path database;
+  // A SQLite file, or a postgresql:// URI (see StoreAddress).
+  std::string database;
   std::string host = "127.0.0.1";
   int port = 8080;
   // GET /metrics for the operator, on loopback unless told otherwise; port 0 picks a free one,

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "server/AuditLog.h"
-#include "server/SqliteTransaction.h"
+#include "server/StoreTransaction.h"
 
 namespace pillowick::server {
 
@@ -24,7 +24,7 @@ RemoteSettings SettingsStore::read() {
 void SettingsStore::write(std::string_view name, std::string_view canonicalValue,
                           std::string_view operatorName) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   std::map<std::string, std::string, std::less<>> stored;
   auto current = connection->prepare("SELECT name, value FROM settings WHERE name = ?1");
   current.bind(1, name);

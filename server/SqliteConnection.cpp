@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "server/SqliteStatement.h"
 #include "server/StoreError.h"
 
 namespace pillowick::server {
@@ -41,9 +42,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
 }
 
 SqliteConnection::~SqliteConnection() {
-  for (auto& [statement, sql] : sqlOf_) {
-    sqlite3_finalize(statement);
-  }
+  dropStatements();
   sqlite3_close(database_);
 }
 
@@ -57,31 +56,23 @@ void SqliteConnection::execute(std::string_view sql) {
   }
 }
 
-SqliteStatement SqliteConnection::prepare(std::string_view sql) {
-  const auto idle = idle_.find(std::string(sql));
-  if (idle != idle_.end()) {
-    sqlite3_stmt* statement = idle->second;
-    idle_.erase(idle);
-    return SqliteStatement(database_, statement, *this);
-  }
+std::unique_ptr<PreparedStatement> SqliteConnection::makeStatement(std::string_view sql) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v3(database_, sql.data(), static_cast<int>(sql.size()),
                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
     throw StoreError(std::string("SQLite prepare failed: ") + sqlite3_errmsg(database_));
   }
-  sqlOf_.emplace(statement, std::string(sql));
-  return SqliteStatement(database_, statement, *this);
-}
-
-void SqliteConnection::recycle(sqlite3_stmt* statement) {
-  // Resetting also ends the statement's read of the database, so no snapshot stays open.
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  idle_.emplace(sqlOf_.at(statement), statement);
+  return std::make_unique<SqliteStatement>(database_, statement);
 }
 
 int SqliteConnection::changedRows() const { return sqlite3_changes(database_); }
 
-bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(database_) == 0; }
+bool SqliteConnection::reusable() const { return sqlite3_get_autocommit(database_) != 0; }
+
+void SqliteConnection::begin() { prepare("BEGIN IMMEDIATE").run(); }
+
+void SqliteConnection::commit() { prepare("COMMIT").run(); }
+
+void SqliteConnection::rollback() { prepare("ROLLBACK").run(); }
 
 }  // namespace pillowick::server

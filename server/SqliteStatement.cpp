@@ -2,49 +2,23 @@
 
 #include <sqlite3.h>
 
-#include <utility>
-
-#include "server/SqliteConnection.h"
 #include "server/StoreError.h"
 
 namespace pillowick::server {
 
-SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement, SqliteConnection& home)
-    : database_(database), statement_(statement), home_(&home) {}
+SqliteStatement::SqliteStatement(sqlite3* database, sqlite3_stmt* statement)
+    : database_(database), statement_(statement) {}
 
-SqliteStatement::~SqliteStatement() {
-  if (statement_ != nullptr) {
-    home_->recycle(statement_);
-  }
-}
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : database_(std::exchange(other.database_, nullptr)),
-      statement_(std::exchange(other.statement_, nullptr)),
-      home_(std::exchange(other.home_, nullptr)) {}
-
-SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
-  if (this != &other) {
-    if (statement_ != nullptr) {
-      home_->recycle(statement_);
-    }
-    database_ = std::exchange(other.database_, nullptr);
-    statement_ = std::exchange(other.statement_, nullptr);
-    home_ = std::exchange(other.home_, nullptr);
-  }
-  return *this;
-}
-
-SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
+void SqliteStatement::bind(int index, std::int64_t value) {
   check(sqlite3_bind_int64(statement_, index, value), "bind");
-  return *this;
 }
 
-SqliteStatement& SqliteStatement::bind(int index, std::string_view value) {
+void SqliteStatement::bind(int index, std::string_view value) {
   check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8),
         "bind");
-  return *this;
 }
 
 bool SqliteStatement::step() {
@@ -57,11 +31,6 @@ bool SqliteStatement::step() {
   }
   check(result, "step");
   return false;
-}
-
-void SqliteStatement::run() {
-  while (step()) {
-  }
 }
 
 void SqliteStatement::reset() {

@@ -1,51 +1,40 @@
-// One prepared SQLite statement in use. When it goes out of use it is reset and handed back to
-// the connection that prepared it, which keeps it for the next use of the same SQL.
-//
-// Values only ever reach SQL through bind(), never through the statement text.
+// One prepared SQLite statement, finalised by this object.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "server/PreparedStatement.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace pillowick::server {
 
-class SqliteConnection;
-
-class SqliteStatement {
+class SqliteStatement final : public PreparedStatement {
  public:
-  // Takes `statement` over; `home` gets it back when this is destroyed.
-  SqliteStatement(sqlite3* database, sqlite3_stmt* statement, SqliteConnection& home);
-  ~SqliteStatement();
-  SqliteStatement(SqliteStatement&& other) noexcept;
-  SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+  // Takes `statement` over.
+  SqliteStatement(sqlite3* database, sqlite3_stmt* statement);
+  ~SqliteStatement() override;
   SqliteStatement(const SqliteStatement&) = delete;
   SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-  // Parameters count from 1, as in SQLite.
-  SqliteStatement& bind(int index, std::int64_t value);
-  SqliteStatement& bind(int index, std::string_view value);
+  void bind(int index, std::int64_t value) override;
+  void bind(int index, std::string_view value) override;
+  [[nodiscard]] bool step() override;
+  // Resetting also ends the statement's read of the database, so no snapshot stays open.
+  void reset() override;
 
-  // Runs to the next row: true while a row is available, false when the statement is done.
-  [[nodiscard]] bool step();
-  // Runs a statement that yields no rows.
-  void run();
-  // Makes the statement ready to run again with new bindings.
-  void reset();
-
-  [[nodiscard]] bool isNull(int column) const;
-  [[nodiscard]] std::int64_t integer(int column) const;
-  [[nodiscard]] std::string text(int column) const;
+  [[nodiscard]] bool isNull(int column) const override;
+  [[nodiscard]] std::int64_t integer(int column) const override;
+  [[nodiscard]] std::string text(int column) const override;
 
  private:
   void check(int result, const char* what) const;
 
   sqlite3* database_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
-  SqliteConnection* home_ = nullptr;
 };
 
 }  // namespace pillowick::server

@@ -1,7 +1,7 @@
 #include "server/StatisticsStore.h"
 
 #include "server/DateTimeText.h"
-#include "server/SqliteTransaction.h"
+#include "server/StoreTransaction.h"
 
 namespace pillowick::server {
 
@@ -13,7 +13,7 @@ Refusal StatisticsStore::recordAd(std::string_view userId, std::int64_t adType,
   auto connection = pool_.lease();
   // In line with the other writers: a write outside the line would only get the lock when SQLite's
   // busy retries happen to find it free, and under load it waits far longer than they do.
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   connection
       ->prepare(
           "INSERT INTO ad_reports (account_id, ad_type, coins, reported_at) "
@@ -32,7 +32,7 @@ Refusal StatisticsStore::recordAd(std::string_view userId, std::int64_t adType,
 
 void StatisticsStore::recordPlaytime(std::int64_t accountId, std::int64_t seconds) {
   auto connection = pool_.lease();
-  SqliteTransaction transaction(connection);
+  StoreTransaction transaction(connection);
   connection
       ->prepare(
           "INSERT INTO playtime_reports (account_id, play_time, reported_at) "
@@ -49,7 +49,7 @@ namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;
 
 // Rows of (day number, value) added into the figure `field` of the matching day.
-void addDaily(SqliteConnection& connection, std::string_view sql, std::int64_t firstDay,
+void addDaily(StoreConnection& connection, std::string_view sql, std::int64_t firstDay,
               std::int64_t lastDay, std::vector<DailyFigures>& days,
               std::int64_t DailyFigures::*field) {
   auto statement = connection.prepare(sql);
@@ -63,7 +63,7 @@ void addDaily(SqliteConnection& connection, std::string_view sql, std::int64_t f
   }
 }
 
-std::vector<CoinsPaid> coinsBy(SqliteConnection& connection, std::string_view keyExpression,
+std::vector<CoinsPaid> coinsBy(StoreConnection& connection, std::string_view keyExpression,
                                std::int64_t firstDay, std::int64_t lastDay) {
   auto statement = connection.prepare(
       "SELECT " + std::string(keyExpression) +
@@ -98,7 +98,7 @@ PeriodFigures StatisticsStore::period(std::chrono::sys_days first, std::chrono::
            "SELECT account_id, reported_at / 86400 FROM ad_reports "
            "WHERE reported_at >= ?1 AND reported_at < ?2 UNION ALL "
            "SELECT account_id, changed_at / 86400 FROM coin_changes "
-           "WHERE changed_at >= ?1 AND changed_at < ?2) GROUP BY day",
+           "WHERE changed_at >= ?1 AND changed_at < ?2) AS reports GROUP BY day",
            firstDay, lastDay, figures.days, &DailyFigures::activeDevices);
   addDaily(*connection,
            "SELECT reported_at / 86400 AS day, COUNT(*) FROM ad_reports WHERE reported_at >= ?1 "

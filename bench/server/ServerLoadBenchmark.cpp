@@ -42,7 +42,7 @@ class LoadTarget {
     // bench_server_scale, which plays from many addresses.
     const TokenRate unlimited{1e9, 1e9};
     limits.abuse = {unlimited, unlimited, unlimited, unlimited};
-    store_ = std::make_unique<GameStore>(directory_ / "bench.db", clock_,
+    store_ = std::make_unique<GameStore>(StoreAddress::sqliteFile(directory_ / "bench.db"), clock_,
                                          GameStoreOptions{limits.workerThreads + 1});
     server_ = std::make_unique<GameServer>(*store_, clock_, limits);
     port_ = server_->bind("127.0.0.1", 0).value();

@@ -6,7 +6,6 @@
 #include "InProcessServer.h"
 #include "RawConnection.h"
 #include "server/AdminConsole.h"
-#include "server/SqliteConnection.h"
 
 namespace pillowick::server::testing {
 namespace {
@@ -298,10 +297,7 @@ TEST_F(BadInputTest, WhatIsNotARequestOfTheGameIsAnsweredWith4xx) {
 }
 
 TEST_F(BadInputTest, AFailingStoreAnswers503AndTellsNothing) {
-  {
-    SqliteConnection connection(server.database());
-    connection.execute("DROP TABLE playtime_reports");
-  }
+  server.openConnection()->execute("DROP TABLE playtime_reports");
   const Answer answer =
       client.post("putPlaytime.php", withIdentity(kDevice, {{"play_time", "10"}}));
   EXPECT_EQ(answer.status, 503);

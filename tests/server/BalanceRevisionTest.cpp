@@ -166,7 +166,7 @@ TEST(BalanceRevisionSchema, AnOlderDatabaseGainsRevisionsAndKeepsItsAccounts) {
         "PRAGMA user_version = 1;");
   }
   FakeClock clock;
-  GameStore store(file, clock, GameStoreOptions{1, 1});
+  GameStore store(StoreAddress::sqliteFile(file), clock, GameStoreOptions{1, 1});
   auto account = store.accounts().findByDevice("old-device");
   ASSERT_TRUE(account);
   EXPECT_EQ(account->coins, 777);

@@ -202,7 +202,7 @@ TEST(AbuseLimitsTest, FloodsFromOneSourceAre429WithRetryAfterAndHonestDevicesPas
 TEST(MetricsTest, CountsRequestsRefusalsConnectionsAndCommitsInPrometheusText) {
   TempDirectory directory;
   FakeClock clock;
-  GameStore store(directory.path() / "game.db", clock, GameStoreOptions{4, 1000});
+  GameStore store(StoreAddress::sqliteFile(directory.path() / "game.db"), clock, GameStoreOptions{4, 1000});
   GameServer server(store, clock, quickLimits());
   const auto port = server.bind("127.0.0.1", 0);
   const auto metricsPort = server.bindMetrics("127.0.0.1", 0);

@@ -7,13 +7,16 @@
 #include <thread>
 
 #include "InProcessServer.h"
-#include "server/SqliteConnection.h"
+#include "server/StoreConnection.h"
 
 namespace pillowick::server::testing {
 namespace {
 
 TEST(GroupCommitTest, ConcurrentWritesShareCommitsAndEachAnswerHoldsOnDisk) {
   InProcessServer server;
+  if (server.storeAddress().kind != StoreKind::SqliteFile) {
+    GTEST_SKIP() << "on PostgreSQL each balance write commits alone (see GroupCommit)";
+  }
   constexpr int kGames = 24;
   constexpr int kWritesEach = 15;
   std::vector<Device> devices;
@@ -58,9 +61,9 @@ TEST(GroupCommitTest, ConcurrentWritesShareCommitsAndEachAnswerHoldsOnDisk) {
   EXPECT_GT(largest, 1u) << "no two writes shared a commit";
   EXPECT_LT(batches.size(), committed) << "every write had a sync of its own";
   // Read through a connection of its own: what the answers acknowledged is in the file.
-  SqliteConnection reader(server.database());
+  const auto reader = server.openConnection();
   for (int game = 0; game < kGames; ++game) {
-    auto statement = reader.prepare("SELECT coins, coins_rev FROM accounts WHERE device_id = ?1");
+    auto statement = reader->prepare("SELECT coins, coins_rev FROM accounts WHERE device_id = ?1");
     statement.bind(1, devices[static_cast<std::size_t>(game)].id);
     ASSERT_TRUE(statement.step());
     EXPECT_EQ(statement.integer(0), lastAcknowledged[static_cast<std::size_t>(game)]);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "server/SqliteConnection.h"
 
 namespace pillowick::server::testing {
 
@@ -24,9 +23,10 @@ ServerLimits quickLimits() {
   return limits;
 }
 
-InProcessServer::InProcessServer(ServerLimits limits) {
+InProcessServer::InProcessServer(ServerLimits limits)
+    : address_(freshStore(directory_.path())) {
   store_ = std::make_unique<GameStore>(
-      database(), clock_, GameStoreOptions{limits.workerThreads, kTestPasswordIterations});
+      address_, clock_, GameStoreOptions{limits.workerThreads, kTestPasswordIterations});
   server_ = std::make_unique<GameServer>(*store_, clock_, limits);
   const auto port = server_->bind("127.0.0.1", 0);
   if (!port) {
@@ -40,9 +40,13 @@ InProcessServer::InProcessServer(ServerLimits limits) {
   }
 }
 
+std::unique_ptr<StoreConnection> InProcessServer::openConnection() const {
+  return StoreConnection::open(address_);
+}
+
 std::int64_t InProcessServer::rowCount(const std::string& table) const {
-  SqliteConnection connection(database());
-  auto statement = connection.prepare("SELECT count(*) FROM " + table);
+  const auto connection = openConnection();
+  auto statement = connection->prepare("SELECT count(*) FROM " + table);
   return statement.step() ? statement.integer(0) : -1;
 }
 

@@ -1,5 +1,5 @@
-// A game server inside the test process, on a free port of 127.0.0.1, with a fresh database and a
-// clock the test moves by hand. Short timeouts keep the slow-client tests quick.
+// A game server inside the test process, on a free port of 127.0.0.1, with a fresh store (see
+// TestStore) and a clock the test moves by hand. Short timeouts keep the slow-client tests quick.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 #include "GameClient.h"
 #include "TempDirectory.h"
+#include "TestStore.h"
 #include "server/GameServer.h"
 #include "server/GameStore.h"
 
@@ -26,12 +27,15 @@ class InProcessServer {
   [[nodiscard]] GameClient client() const { return GameClient(port_); }
   [[nodiscard]] GameStore& store() { return *store_; }
   [[nodiscard]] FakeClock& clock() { return clock_; }
-  [[nodiscard]] std::filesystem::path database() const { return directory_.path() / "game.db"; }
+  [[nodiscard]] const StoreAddress& storeAddress() const { return address_; }
+  // A connection of its own to the store.
+  [[nodiscard]] std::unique_ptr<StoreConnection> openConnection() const;
   // Rows of a table of the store, read through a connection of its own.
   [[nodiscard]] std::int64_t rowCount(const std::string& table) const;
 
  private:
   TempDirectory directory_;
+  StoreAddress address_;
   FakeClock clock_;
   std::unique_ptr<GameStore> store_;
   std::unique_ptr<GameServer> server_;

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "InProcessServer.h"
-#include "server/SqliteConnection.h"
 
 namespace pillowick::server::testing {
 namespace {
@@ -84,8 +83,8 @@ TEST_F(RegistrationTest, EveryDeviceGetsItsOwnUserId) {
 TEST_F(RegistrationTest, ThePasswordIsStoredOnlyAsASaltedHash) {
   ASSERT_EQ(client.registerDevice(kDevice).body, "false");
   ASSERT_EQ(client.registerDevice({"other-device", kDevice.password}).body, "false");
-  SqliteConnection connection(server.database());
-  auto statement = connection.prepare("SELECT password_hash FROM accounts");
+  const auto connection = server.openConnection();
+  auto statement = connection->prepare("SELECT password_hash FROM accounts");
   std::set<std::string> hashes;
   while (statement.step()) {
     const std::string stored = statement.text(0);
@@ -96,8 +95,11 @@ TEST_F(RegistrationTest, ThePasswordIsStoredOnlyAsASaltedHash) {
 }
 
 TEST_F(RegistrationTest, OnlyTheOwnerCanReadTheStoreFiles) {
+  if (server.storeAddress().kind != StoreKind::SqliteFile) {
+    GTEST_SKIP() << "the store is no file; its database server keeps its own files";
+  }
   ASSERT_EQ(client.registerDevice(kDevice).body, "false");
-  const auto folder = server.database().parent_path();
+  const auto folder = server.storeAddress().file.parent_path();
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     ++files;

@@ -129,17 +129,18 @@ CommandResult runServerCommand(const std::vector<std::string>& arguments,
   return result;
 }
 
-ServerProcess::ServerProcess(const std::filesystem::path& database)
+ServerProcess::ServerProcess(const std::string& database)
     : ServerProcess(serverBinary(), database, {}) {}
 
-ServerProcess::ServerProcess(const std::filesystem::path& binary,
-                             const std::filesystem::path& database,
-                             const std::vector<std::string>& extraArguments)
-    : errorFile_(database.string() + ".stderr") {
-  std::vector<std::string> arguments{"serve", "--db", database.string(), "--port", "0"};
+ServerProcess::ServerProcess(const std::filesystem::path& binary, const std::string& database,
+                             const std::vector<std::string>& extraArguments) {
+  std::vector<std::string> arguments{"serve", "--db", database, "--port", "0"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   Pipe out;
-  const int errFd = open(errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "pillowick-server-stderr-XXXXXX").string();
+  const int errFd = mkostemp(pattern.data(), O_CLOEXEC);
+  errorFile_ = pattern;
   pid_ = spawn(binary, arguments, out.write, errFd);
   close(out.write);
   close(errFd);
@@ -160,6 +161,8 @@ ServerProcess::~ServerProcess() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
+  std::error_code ignored;
+  std::filesystem::remove(errorFile_, ignored);
 }
 
 void ServerProcess::sendSignal(int signal) { kill(pid_, signal); }

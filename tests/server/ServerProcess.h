@@ -28,9 +28,9 @@ CommandResult runServerCommand(const std::vector<std::string>& arguments,
 class ServerProcess {
  public:
   // Starts `serve --db DATABASE --port 0` and waits for its listening line.
-  explicit ServerProcess(const std::filesystem::path& database);
+  explicit ServerProcess(const std::string& database);
   // The same with another build of the server (a benchmark's baseline) and extra arguments.
-  ServerProcess(const std::filesystem::path& binary, const std::filesystem::path& database,
+  ServerProcess(const std::filesystem::path& binary, const std::string& database,
                 const std::vector<std::string>& extraArguments);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;

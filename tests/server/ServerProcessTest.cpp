@@ -11,6 +11,7 @@
 #include "RawConnection.h"
 #include "ServerProcess.h"
 #include "TempDirectory.h"
+#include "TestStore.h"
 
 namespace pillowick::server::testing {
 namespace {
@@ -19,13 +20,14 @@ using namespace std::chrono_literals;
 
 class ServerProcessTest : public ::testing::Test {
  protected:
-  std::filesystem::path database() const { return directory.path() / "server.db"; }
+  std::string database() const { return commandLineText(store); }
   CommandResult admin(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"admin", "--db", database().string()});
+    arguments.insert(arguments.begin(), {"admin", "--db", database()});
     return runServerCommand(arguments);
   }
 
   TempDirectory directory;
+  StoreAddress store = freshStore(directory.path());
 };
 
 TEST_F(ServerProcessTest, PrintsItsAddressAndStopsCleanlyOnSigtermAndSigint) {
@@ -211,6 +213,9 @@ TEST_F(ServerProcessTest, AdminCommandsReachARunningServer) {
 }
 
 TEST_F(ServerProcessTest, AdminRefusesADatabaseThatDoesNotExist) {
+  if (store.kind != StoreKind::SqliteFile) {
+    GTEST_SKIP() << "a PostgreSQL database is made by its server, never by this command";
+  }
   const CommandResult result = admin({"settings"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("no database at"), std::string::npos) << result.err;
@@ -248,7 +253,7 @@ TEST_F(ServerProcessTest, StartFailuresAreReportedNotCrashed) {
 
   ServerProcess first(database());
   const CommandResult taken = runServerCommand(
-      {"serve", "--db", database().string(), "--port", std::to_string(first.port())});
+      {"serve", "--db", database(), "--port", std::to_string(first.port())});
   EXPECT_EQ(taken.exitCode, 1);
   EXPECT_NE(taken.err.find("cannot listen"), std::string::npos) << taken.err;
 }
