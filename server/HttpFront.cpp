@@ -279,7 +279,7 @@ class Session : public std::enable_shared_from_this<Session> {
         message.keep_alive() && served_ < front_.limits.keepAliveMaxRequests;
     auto request = std::make_shared<HttpRequest>(takeRequest());
     auto self = shared_from_this();
-    const bool posted = front_.workers.post([self, request, keepAlive] {
+    const bool posted = front_.workers.post(address_, [self, request, keepAlive] {
       auto response = std::make_shared<HttpResponse>();
       self->front_.handler(*request, *response);
       net::post(self->executor(),

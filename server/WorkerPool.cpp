@@ -12,13 +12,18 @@ WorkerPool::WorkerPool(std::size_t threads, std::size_t maxWaiting) : maxWaiting
 
 WorkerPool::~WorkerPool() { shutdown(); }
 
-bool WorkerPool::post(std::function<void()> task) {
+bool WorkerPool::post(const std::string& source, std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || waiting_.size() >= maxWaiting_) {
+    if (stopping_ || waiting_ >= maxWaiting_) {
       return false;
     }
-    waiting_.push_back(std::move(task));
+    auto& line = waitingBySource_[source];
+    if (line.empty()) {
+      turns_.push_back(source);
+    }
+    line.push_back(std::move(task));
+    ++waiting_;
   }
   taskAdded_.notify_one();
   return true;
@@ -39,7 +44,7 @@ void WorkerPool::shutdown() {
 
 std::size_t WorkerPool::waiting() const {
   std::lock_guard lock(mutex_);
-  return waiting_.size();
+  return waiting_;
 }
 
 void WorkerPool::work() {
@@ -47,12 +52,21 @@ void WorkerPool::work() {
     std::function<void()> task;
     {
       std::unique_lock lock(mutex_);
-      taskAdded_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (waiting_.empty()) {
+      taskAdded_.wait(lock, [this] { return stopping_ || waiting_ > 0; });
+      if (waiting_ == 0) {
         return;
       }
-      task = std::move(waiting_.front());
-      waiting_.pop_front();
+      const std::string source = std::move(turns_.front());
+      turns_.pop_front();
+      auto line = waitingBySource_.find(source);
+      task = std::move(line->second.front());
+      line->second.pop_front();
+      --waiting_;
+      if (line->second.empty()) {
+        waitingBySource_.erase(line);
+      } else {
+        turns_.push_back(source);
+      }
     }
     task();
   }
