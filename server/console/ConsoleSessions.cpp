@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -20,6 +21,12 @@ std::string randomToken() {
     token += kHex[byte & 0x0f];
   }
   return token;
+}
+
+bool isToken(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 bool sameToken(std::string_view a, std::string_view b) {

@@ -56,6 +56,8 @@ class ConsoleSessions {
 
 // 32 random bytes in hex.
 [[nodiscard]] std::string randomToken();
+// True for a text of randomToken()'s form.
+[[nodiscard]] bool isToken(std::string_view text);
 // Compares in time independent of where the texts differ.
 [[nodiscard]] bool sameToken(std::string_view a, std::string_view b);
 

@@ -66,9 +66,11 @@ dl.facts dd { margin: 0; }
 .muted { color: var(--muted); }
 .charts { display: grid; grid-template-columns: 1fr 1fr; gap: 16px; }
 .charts .card h2 { margin-top: 0; }
-.login { max-width: 360px; margin: 80px auto; }
+.alone { max-width: 420px; margin: 80px auto; }
 .login form { display: flex; flex-direction: column; gap: 12px; }
+.login input { width: 100%; }
 .preview { font-size: 18px; }
+#audit td:first-child, #coin-changes td:last-child { white-space: nowrap; }
 code { font-family: "DejaVu Sans Mono", monospace; font-size: 13px; }
 )css";
 
@@ -86,7 +88,9 @@ document.addEventListener('input', function (event) {
   if (!out) { return; }
   if (!(rate > 0) || !isFinite(rate)) { out.textContent = 'not a rate'; return; }
   if (rate > 0.9) { rate = rate * 1e-10; }
-  out.textContent = '$' + (rate * 1000).toFixed(4);
+  var dollars = rate * 1000, decimals = 2;
+  while (decimals < 8 && Math.abs(dollars) < Math.pow(10, -decimals)) { decimals++; }
+  out.textContent = '$' + dollars.toFixed(decimals);
 });
 )js";
 
@@ -123,8 +127,12 @@ std::string renderPage(const PageFrame& frame, std::string_view content) {
     page += std::string(R"(<div class="notice)") + (frame.notice.refused ? " bad" : "") +
             R"(" id="notice">)" + escapeHtml(frame.notice.text) + "</div>\n";
   }
+  // Pages outside a session (the login, a refusal) stand alone in a narrow column.
+  const bool alone = frame.operatorName.empty();
+  page += alone ? R"(<div class="alone">)" : "";
   page += "<h1>" + escapeHtml(frame.title) + "</h1>\n";
   page += content;
+  page += alone ? "</div>" : "";
   page += "\n</main></body></html>\n";
   return page;
 }

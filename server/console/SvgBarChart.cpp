@@ -14,7 +14,9 @@ constexpr int kLeft = 56;
 constexpr int kRight = 12;
 constexpr int kTop = 14;
 constexpr int kBottom = 40;
-constexpr int kGridLines = 4;
+// At most this many grid lines above the baseline; fewer on a small axis, so that each line
+// stands for a whole number (the axis maximums 1, 2 and 5 get 1, 2 and 5 lines).
+constexpr std::int64_t kMaxGridLines = 5;
 // Labels closer than this many pixels would overlap; only every n-th is written then.
 constexpr int kLabelSpacing = 42;
 
@@ -48,13 +50,14 @@ std::string renderBarChart(const BarChart& chart) {
                     std::to_string(kWidth) + " " + std::to_string(kHeight) +
                     R"(" role="img" aria-label=")" + escapeHtml(chart.title) +
                     R"(" font-family="DejaVu Sans, sans-serif" font-size="11">)";
-  for (int line = 0; line <= kGridLines; ++line) {
-    const double y = baseline - plotHeight * line / kGridLines;
+  const std::int64_t gridLines = std::min(axisMaximum, kMaxGridLines);
+  for (std::int64_t line = 0; line <= gridLines; ++line) {
+    const double y = baseline - plotHeight * static_cast<double>(line) / gridLines;
     svg += R"(<line x1=")" + std::to_string(kLeft) + R"(" x2=")" + std::to_string(kWidth - kRight) +
            R"(" y1=")" + number(y) + R"(" y2=")" + number(y) + R"(" stroke="#d9dde5"/>)";
     svg += R"(<text x=")" + std::to_string(kLeft - 6) + R"(" y=")" + number(y + 4) +
            R"(" text-anchor="end" fill="#5b6475">)" +
-           groupedNumber(axisMaximum * line / kGridLines) + "</text>";
+           groupedNumber(axisMaximum * line / gridLines) + "</text>";
   }
   if (chart.bars.empty()) {
     svg += R"(<text x="250" y="110" text-anchor="middle" fill="#5b6475">no data</text>)";

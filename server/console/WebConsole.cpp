@@ -108,7 +108,10 @@ WebConsole::WebConsole(GameStore& store, const Clock& clock, ConsoleOptions opti
     : store_(store), clock_(clock), sessions_(clock, options.sessionTimeout), throttle_(clock) {}
 
 void WebConsole::handle(const HttpRequest& request, HttpResponse& response) {
-  if (request.path == "/static/console.css" || request.path == "/static/console.js") {
+  if (request.path == "/favicon.ico") {
+    response.status = 404;
+    response.setContent("", "text/plain");
+  } else if (request.path == "/static/console.css" || request.path == "/static/console.js") {
     const bool css = request.path.ends_with(".css");
     response.setContent(std::string(css ? consoleStyleSheet() : consoleScript()),
                         css ? "text/css; charset=utf-8" : "text/javascript; charset=utf-8");
@@ -148,7 +151,12 @@ std::optional<ConsoleSession> WebConsole::liveSession(const HttpRequest& request
 
 void WebConsole::loginForm(const HttpRequest& request, int status, std::string_view error,
                            HttpResponse& response) {
-  const std::string token = randomToken();
+  // A login cookie the browser already holds stays valid, so a second tab, or a request that a
+  // browser makes on its own (an icon) and that lands here, does not void the form it shows.
+  std::string token = cookieValue(request.header("Cookie"), kLoginCookie);
+  if (!isToken(token)) {
+    token = randomToken();
+  }
   response.status = status;
   response.setContent(renderLoginPage(token, error), kHtml);
   response.setHeader("Set-Cookie", cookie(kLoginCookie, token, "/login", request, "3600"));
