@@ -172,6 +172,32 @@ TEST_F(WebConsoleTest, AWrongPasswordAndAnUnknownOperatorAreRefusedAlikeInTheSam
   EXPECT_LT(unknownOperator, wrongPassword * 3 + 0.002);
 }
 
+TEST_F(WebConsoleTest, SessionCookiesAreHttpOnlyStrictAndSecureBehindTls) {
+  for (const bool behindTls : {false, true}) {
+    httplib::Client http("127.0.0.1", harness.port());
+    httplib::Headers headers;
+    if (behindTls) {
+      headers.emplace("X-Forwarded-Proto", "https");
+    }
+    const auto form = http.Get("/login", headers);
+    ASSERT_TRUE(form);
+    const std::string loginCookie = form->get_header_value("Set-Cookie");
+    const std::string token = loginCookie.substr(loginCookie.find('=') + 1, 64);
+    headers.emplace("Cookie", "pillowick_login=" + token);
+    const auto answer = http.Post(
+        "/login", headers,
+        httplib::Params{{"login_token", token}, {"name", kOperator}, {"password", kPassword}});
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 303);
+    const std::string session = answer->get_header_value("Set-Cookie", 0);
+    EXPECT_EQ(session.rfind("pillowick_session=", 0), 0u) << session;
+    EXPECT_NE(session.find("; HttpOnly; SameSite=Strict"), std::string::npos) << session;
+    EXPECT_EQ(session.find("; Secure") != std::string::npos, behindTls) << session;
+    EXPECT_NE(answer->get_header_value("Content-Security-Policy").find("default-src 'none'"),
+              std::string::npos);
+  }
+}
+
 TEST_F(WebConsoleTest, FailedLoginsAreLimitedPerOperatorName) {
   for (std::size_t i = 0; i < console::LoginThrottle::kMaxFailures; ++i) {
     EXPECT_EQ(ConsoleBrowser(harness.port()).logIn(kOperator, "wrong password").status, 401);
