@@ -3,6 +3,8 @@
 // bounded load generator: a fixed number of requests from several client threads, each thread a
 // game with its own devices and one kept-alive connection, against a server on 127.0.0.1 that runs
 // with the production limits, work factor and durability (a full sync at every balance write).
+// Each runs on a SQLite file and, when PostgreSQL is installed, on a PostgreSQL database of a
+// cluster the program starts (names end in /sqlite or /postgresql).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -11,11 +13,14 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PostgresCluster.h"
 #include "server/GameServer.h"
 #include "server/GameStore.h"
 
@@ -30,7 +35,7 @@ constexpr int kMaxClients = 16;
 // One server for the whole run; its devices are registered (and their passwords verified) once.
 class LoadTarget {
  public:
-  LoadTarget() {
+  explicit LoadTarget(StoreKind kind) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "pillowick-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -42,7 +47,10 @@ class LoadTarget {
     // bench_server_scale, which plays from many addresses.
     const TokenRate unlimited{1e9, 1e9};
     limits.abuse = {unlimited, unlimited, unlimited, unlimited};
-    store_ = std::make_unique<GameStore>(StoreAddress::sqliteFile(directory_ / "bench.db"), clock_,
+    const StoreAddress address = kind == StoreKind::PostgreSql
+                                     ? testing::PostgresCluster::shared()->createDatabase()
+                                     : StoreAddress::sqliteFile(directory_ / "bench.db");
+    store_ = std::make_unique<GameStore>(address, clock_,
                                          GameStoreOptions{limits.workerThreads + 1});
     server_ = std::make_unique<GameServer>(*store_, clock_, limits);
     port_ = server_->bind("127.0.0.1", 0).value();
@@ -76,9 +84,13 @@ class LoadTarget {
   int port_ = 0;
 };
 
-LoadTarget& target() {
-  static LoadTarget instance;
-  return instance;
+LoadTarget& target(StoreKind kind) {
+  static std::map<StoreKind, std::unique_ptr<LoadTarget>> targets;
+  auto& instance = targets[kind];
+  if (!instance) {
+    instance = std::make_unique<LoadTarget>(kind);
+  }
+  return *instance;
 }
 
 struct BatchResult {
@@ -91,7 +103,8 @@ struct BatchResult {
 enum class WriteId { None, Fresh };
 
 // Sends `requests` requests to `endpoint` from `clients` threads and times each one.
-BatchResult runBatch(const std::string& endpoint, int clients, int requests, WriteId writeId) {
+BatchResult runBatch(int port, const std::string& endpoint, int clients, int requests,
+                     WriteId writeId) {
   BatchResult result;
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
   std::atomic<int> failures{0};
@@ -100,7 +113,7 @@ BatchResult runBatch(const std::string& endpoint, int clients, int requests, Wri
   std::vector<std::thread> threads;
   for (int client = 0; client < clients; ++client) {
     threads.emplace_back([&, client] {
-      httplib::Client http("127.0.0.1", target().port());
+      httplib::Client http("127.0.0.1", port);
       http.set_keep_alive(true);
       // As the game's HTTP client does; without it Nagle's algorithm holds back the body.
       http.set_tcp_nodelay(true);
@@ -151,13 +164,13 @@ double percentile(std::vector<double> values, double fraction) {
   return values[rank];
 }
 
-void measure(benchmark::State& state, const std::string& endpoint, int requests,
-             WriteId writeId = WriteId::None) {
+void measure(benchmark::State& state, StoreKind kind, const std::string& endpoint, int requests,
+             WriteId writeId) {
   const int clients = static_cast<int>(state.range(0));
-  target();  // set up outside the timed batches
+  const int port = target(kind).port();  // set up outside the timed batches
   BatchResult result;
   for (auto _ : state) {
-    result = runBatch(endpoint, clients, requests, writeId);
+    result = runBatch(port, endpoint, clients, requests, writeId);
     state.SetIterationTime(result.seconds);
   }
   if (result.failures > 0) {
@@ -167,12 +180,6 @@ void measure(benchmark::State& state, const std::string& endpoint, int requests,
   state.counters["p50_us"] = percentile(result.latenciesMicroseconds, 0.50);
   state.counters["p90_us"] = percentile(result.latenciesMicroseconds, 0.90);
   state.counters["p99_us"] = percentile(result.latenciesMicroseconds, 0.99);
-}
-
-void GetCoins(benchmark::State& state) { measure(state, "getCoins.php", 20000); }
-void PutCoins(benchmark::State& state) { measure(state, "putCoins.php", 4000); }
-void PutCoinsWithWriteId(benchmark::State& state) {
-  measure(state, "putCoins.php", 4000, WriteId::Fresh);
 }
 
 // Client threads 1, 8 and 16; one batch an iteration; five batches give the median.
@@ -187,11 +194,44 @@ void batches(benchmark::internal::Benchmark* benchmark) {
       ->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(GetCoins)->Apply(batches);
-BENCHMARK(PutCoins)->Apply(batches);
-BENCHMARK(PutCoinsWithWriteId)->Apply(batches);
+struct Load {
+  const char* name;
+  const char* endpoint;
+  int requests;
+  WriteId writeId;
+};
+
+constexpr Load kLoads[] = {
+    {"GetCoins", "getCoins.php", 20000, WriteId::None},
+    {"PutCoins", "putCoins.php", 4000, WriteId::None},
+    {"PutCoinsWithWriteId", "putCoins.php", 4000, WriteId::Fresh},
+};
+
+void registerLoads(StoreKind kind, const std::string& storeName) {
+  for (const Load& load : kLoads) {
+    benchmark::RegisterBenchmark((std::string(load.name) + "/" + storeName).c_str(),
+                                 [kind, load](benchmark::State& state) {
+                                   measure(state, kind, load.endpoint, load.requests,
+                                           load.writeId);
+                                 })
+        ->Apply(batches);
+  }
+}
 
 }  // namespace
 }  // namespace pillowick::server
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace pillowick::server;
+  benchmark::Initialize(&argc, argv);
+  registerLoads(StoreKind::SqliteFile, "sqlite");
+  if (testing::PostgresCluster::shared() != nullptr) {
+    registerLoads(StoreKind::PostgreSql, "postgresql");
+  } else {
+    std::cerr << "bench_server: no PostgreSQL runs: "
+              << testing::PostgresCluster::unavailableReason() << '\n';
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -33,18 +33,6 @@ std::filesystem::path postgresPrograms() {
   return found.empty() ? std::filesystem::path() : found.back();
 }
 
-int freePort() {
-  const int socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-  ::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(socketFd);
-  return ntohs(address.sin_port);
-}
-
 // The user PostgreSQL runs as: "postgres" for a program running as root, else the program's own.
 struct DatabaseUser {
   bool switchUser = false;
@@ -106,6 +94,18 @@ std::string& unavailable() {
 }
 
 }  // namespace
+
+int freeLoopbackPort() {
+  const int socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  ::getsockname(socketFd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(socketFd);
+  return ntohs(address.sin_port);
+}
 
 PostgresCluster* PostgresCluster::shared() {
   static const bool started = [] {
@@ -185,7 +185,7 @@ std::string PostgresCluster::start() {
     ::close(logFd);
     return "initdb failed: " + logTail(log);
   }
-  port_ = freePort();
+  port_ = freeLoopbackPort();
   const std::string options = "-c listen_addresses=127.0.0.1 -p " + std::to_string(port_) +
                               " -k " + directory_ + " -c max_connections=400 -c fsync=on";
   if (runAs(user,

@@ -13,6 +13,9 @@
 
 namespace pillowick::server::testing {
 
+// A port of 127.0.0.1 that was free a moment ago.
+[[nodiscard]] int freeLoopbackPort();
+
 class PostgresCluster {
  public:
   // The cluster of this program, started at the first call; nullptr when PostgreSQL cannot run
