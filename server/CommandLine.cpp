@@ -56,6 +56,9 @@ void addServe(CLI::App& app, ServeOptions& options, bool& chosen) {
                     "one address: raise it there)")
       ->check(CLI::Range(1, 1000000))
       ->capture_default_str();
+  serve->add_option("--trusted-proxy", options.trustedProxies,
+                    "Address of a balancer in front (repeatable): its X-Forwarded-For names the "
+                    "client for the limits per address");
   serve->add_option("--shutdown-grace", options.shutdownGraceSeconds,
                     "Seconds begun requests have after SIGTERM before every socket is closed")
       ->check(CLI::Range(0, 3600))

@@ -4,6 +4,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -54,6 +55,21 @@ bool isKnownMethod(http::verb method) {
   }
 }
 
+// The address a trusted balancer added last to X-Forwarded-For, or "" when there is none.
+std::string forwardedAddress(std::string_view header) {
+  const auto comma = header.rfind(',');
+  std::string_view last = comma == std::string_view::npos ? header : header.substr(comma + 1);
+  while (!last.empty() && (last.front() == ' ' || last.front() == '\t')) {
+    last.remove_prefix(1);
+  }
+  while (!last.empty() && (last.back() == ' ' || last.back() == '\t')) {
+    last.remove_suffix(1);
+  }
+  beast::error_code invalid;
+  const auto parsed = net::ip::make_address(std::string(last), invalid);
+  return invalid ? std::string() : parsed.to_string();
+}
+
 bool needsBody(http::verb method) {
   return method == http::verb::post || method == http::verb::put || method == http::verb::patch;
 }
@@ -102,7 +118,10 @@ class Session : public std::enable_shared_from_this<Session> {
       : stream_(std::move(socket)),
         buffer_(front.limits.maxHeaderBytes + front.limits.maxBodyBytes + kBufferSlack),
         front_(front),
-        address_(std::move(address)) {}
+        address_(std::move(address)),
+        fromTrustedProxy_(std::find(front.limits.trustedProxies.begin(),
+                                    front.limits.trustedProxies.end(),
+                                    address_) != front.limits.trustedProxies.end()) {}
   ~Session() { front_.forget(this, address_); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -266,6 +285,12 @@ class Session : public std::enable_shared_from_this<Session> {
       parseFormText(request.body, request.params);
     }
     request.remoteAddress = address_;
+    if (fromTrustedProxy_) {
+      const std::string forwarded = forwardedAddress(request.header("X-Forwarded-For"));
+      if (!forwarded.empty()) {
+        request.remoteAddress = forwarded;
+      }
+    }
     return request;
   }
 
@@ -279,7 +304,7 @@ class Session : public std::enable_shared_from_this<Session> {
         message.keep_alive() && served_ < front_.limits.keepAliveMaxRequests;
     auto request = std::make_shared<HttpRequest>(takeRequest());
     auto self = shared_from_this();
-    const bool posted = front_.workers.post(address_, [self, request, keepAlive] {
+    const bool posted = front_.workers.post(request->remoteAddress, [self, request, keepAlive] {
       auto response = std::make_shared<HttpResponse>();
       self->front_.handler(*request, *response);
       net::post(self->executor(),
@@ -367,6 +392,7 @@ class Session : public std::enable_shared_from_this<Session> {
   http::response<http::string_body> response_;
   HttpFront::State& front_;
   const std::string address_;
+  const bool fromTrustedProxy_;
   Phase phase_ = Phase::Idle;
   unsigned version_ = 11;
   bool head_ = false;

@@ -83,6 +83,7 @@ int runServe(const ServeOptions& options, std::ostream& out, std::ostream& err) 
   ServerLimits limits;
   limits.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
   limits.shutdownGrace = std::chrono::seconds(options.shutdownGraceSeconds);
+  limits.trustedProxies = options.trustedProxies;
   std::optional<console::ConsoleAddress> consoleAddress;
   if (!options.consoleListen.empty()) {
     consoleAddress = console::parseConsoleAddress(options.consoleListen);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace pillowick::server {
 
@@ -21,6 +22,8 @@ struct ServeOptions {
   int metricsPort = 0;
   std::size_t maxConnectionsPerAddress = 1000;
   int shutdownGraceSeconds = 5;
+  // Balancers whose X-Forwarded-For names the client (see ServerLimits::trustedProxies).
+  std::vector<std::string> trustedProxies;
   // "ADDR:PORT", ":PORT" or "PORT" of the operators' web console; empty: no console.
   std::string consoleListen;
   int consoleSessionTimeout = 1800;

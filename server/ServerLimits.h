@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "server/AbuseGuard.h"
 
@@ -28,6 +30,11 @@ struct ServerLimits {
   std::size_t maxTargetBytes = 8 * 1024;
   // Open connections from one client address; more are closed as they come.
   std::size_t maxConnectionsPerAddress = 1000;
+  // Addresses of balancers in front of the server. A request from one of them is taken to come
+  // from the last address of its X-Forwarded-For header (the one the balancer added), for every
+  // limit per client address; from anyone else the header is ignored, so a client cannot choose
+  // its own address. The connection cap stays on the connection's own address.
+  std::vector<std::string> trustedProxies;
   // Threads that move bytes; they never wait on the store.
   std::size_t ioThreads = 4;
   // Threads that run the endpoints against the store, and the requests that may wait for one;

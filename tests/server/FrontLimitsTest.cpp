@@ -238,5 +238,37 @@ TEST(MetricsTest, CountsRequestsRefusalsConnectionsAndCommitsInPrometheusText) {
   serving.join();
 }
 
+TEST(TrustedProxyTest, OnlyATrustedBalancerNamesTheClientForTheLimitsPerAddress) {
+  const auto registerVia = [](int port, const std::string& forwardedFor, int n) {
+    RawConnection connection(port);
+    const std::string body = "device_id=proxied-" + std::to_string(n) + "&device_password=pw";
+    connection.send("POST /createDevice.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                    "X-Forwarded-For: " + forwardedFor +
+                    "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
+    const std::string text = connection.receiveUntilClosed(5s).text;
+    return text.substr(9, 3);
+  };
+  ServerLimits limits = quickLimits();
+  limits.abuse.registrationsPerAddress = {2, 0.01};
+  {
+    limits.trustedProxies = {"127.0.0.1"};
+    InProcessServer server(limits);
+    // Two registrations for each client the balancer names; the spoofed first entry is not it.
+    EXPECT_EQ(registerVia(server.port(), "10.9.9.9, 203.0.113.7", 1), "200");
+    EXPECT_EQ(registerVia(server.port(), "10.9.9.9, 203.0.113.7", 2), "200");
+    EXPECT_EQ(registerVia(server.port(), "10.9.9.8, 203.0.113.7", 3), "429");
+    EXPECT_EQ(registerVia(server.port(), "203.0.113.8", 4), "200");
+  }
+  {
+    limits.trustedProxies = {};
+    InProcessServer server(limits);
+    // Untrusted, the header is the client's own word: every request counts for 127.0.0.1.
+    EXPECT_EQ(registerVia(server.port(), "203.0.113.1", 1), "200");
+    EXPECT_EQ(registerVia(server.port(), "203.0.113.2", 2), "200");
+    EXPECT_EQ(registerVia(server.port(), "203.0.113.3", 3), "429");
+  }
+}
+
 }  // namespace
 }  // namespace pillowick::server::testing
