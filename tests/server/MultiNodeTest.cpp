@@ -1,5 +1,5 @@
 // Two server processes on one PostgreSQL database behind haproxy, as an operator deploys them:
-// games play through the balancer and through each node directly at the same time, friends' gifts
+// both start at once on the empty database, games play through the balancer and through each node directly at the same time, friends' gifts
 // and payout decisions land in between, and every balance ends exact, with no write lost or
 // applied twice.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -119,8 +120,12 @@ TEST(MultiNodeTest, TwoNodesBehindABalancerKeepEveryBalanceExact) {
   }
   TempDirectory directory;
   const std::string database = commandLineText(cluster->createDatabase());
+  // Both start at once on the empty database: one creates the tables, the other waits for it.
+  std::optional<ServerProcess> racing;
+  std::thread starting([&] { racing.emplace(database); });
   ServerProcess first(database);
-  ServerProcess second(database);
+  starting.join();
+  ServerProcess& second = *racing;
   ASSERT_GT(first.port(), 0) << first.errors();
   ASSERT_GT(second.port(), 0) << second.errors();
   Balancer balancer(directory.path(), {first.port(), second.port()});
