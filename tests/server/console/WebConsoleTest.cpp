@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <future>
+#include <regex>
 
 #include "ConsoleHarness.h"
 
@@ -146,30 +147,44 @@ TEST_F(WebConsoleTest, SessionsEndWhenIdleAtLogoutAndWhenTheirOperatorIsRemoved)
   EXPECT_EQ(removed.get("/payouts").location, "/login");
 }
 
-TEST_F(WebConsoleTest, AWrongPasswordAndAnUnknownOperatorAreRefusedAlikeInTheSameTime) {
-  // A password check that was skipped for an unknown name would take a small fraction of the
-  // time of one that ran, even at the test store's low work factor.
-  const auto timeLogin = [&](const char* name, const char* password) {
-    std::vector<double> seconds;
-    for (int i = 0; i < 5; ++i) {
-      harness.game().clock().advance(console::LoginThrottle::kWindow);
-      ConsoleBrowser browser(harness.port());
-      browser.get("/login");
-      const auto start = std::chrono::steady_clock::now();
-      const ConsoleAnswer answer = browser.logIn(name, password);
-      seconds.push_back(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-      EXPECT_EQ(answer.status, 401);
-      EXPECT_NE(answer.body.find("Wrong operator name or password."), std::string::npos);
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-  };
+TEST_F(WebConsoleTest, AWrongPasswordAndAnUnknownOperatorGetTheSameAnswer) {
   harness.addOperator("bob", "another long password");
-  const double wrongPassword = timeLogin("bob", "not the password");
-  const double unknownOperator = timeLogin("nobody", "not the password");
-  EXPECT_LT(wrongPassword, unknownOperator * 3 + 0.002);
-  EXPECT_LT(unknownOperator, wrongPassword * 3 + 0.002);
+  std::vector<std::string> answers;
+  for (const char* name : {"bob", "nobody"}) {
+    const ConsoleAnswer answer = ConsoleBrowser(harness.port()).logIn(name, "not the password");
+    EXPECT_EQ(answer.status, 401);
+    answers.push_back(std::regex_replace(answer.body, std::regex("[0-9a-f]{64}"), "TOKEN"));
+  }
+  EXPECT_EQ(answers[0], answers[1]);
+  EXPECT_NE(answers[0].find("Wrong operator name or password."), std::string::npos);
+}
+
+// At the server's own work factor: a password check skipped for an unknown name would take a
+// small fraction of the time of one that ran. The two kinds of check take turns, so a machine that
+// gets busier slows both alike.
+TEST(OperatorLoginTimeTest, AWrongPasswordTakesAsLongAsAnUnknownOperator) {
+  TempDirectory directory;
+  FakeClock clock;
+  GameStore store(StoreAddress::sqliteFile(directory.path() / "timing.db"), clock,
+                  GameStoreOptions{2, PasswordHasher::kDefaultIterations});
+  ASSERT_EQ(store.operators().add("bob", "another long password"), OperatorChange::Done);
+  const auto timeCheck = [&](const char* name) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.operators().verify(name, "not the password"));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> wrongPassword;
+  std::vector<double> unknownOperator;
+  for (int i = 0; i < 5; ++i) {
+    wrongPassword.push_back(timeCheck("bob"));
+    unknownOperator.push_back(timeCheck("nobody"));
+  }
+  const auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  EXPECT_LT(median(wrongPassword), median(unknownOperator) * 2);
+  EXPECT_LT(median(unknownOperator), median(wrongPassword) * 2);
 }
 
 TEST_F(WebConsoleTest, SessionCookiesAreHttpOnlyStrictAndSecureBehindTls) {
