@@ -96,16 +96,29 @@ std::vector<PayoutRecord> PayoutStore::listForAccount(std::int64_t accountId) {
   return select("WHERE p.account_id = ?1 ORDER BY p.id DESC", accountId);
 }
 
+std::vector<PayoutRecord> PayoutStore::listPending() {
+  return select("WHERE p.state = 'pending' ORDER BY p.id", std::nullopt);
+}
+
+std::vector<PayoutRecord> PayoutStore::listRecentlyDecided(std::int64_t limit) {
+  return select("WHERE p.state <> 'pending' ORDER BY p.id DESC LIMIT ?1", limit);
+}
+
+std::optional<PayoutRecord> PayoutStore::find(std::int64_t payoutId) {
+  auto found = select("WHERE p.id = ?1", payoutId);
+  return found.empty() ? std::nullopt : std::optional<PayoutRecord>(std::move(found.front()));
+}
+
 std::vector<PayoutRecord> PayoutStore::select(std::string_view condition,
-                                              std::optional<std::int64_t> accountId) {
+                                              std::optional<std::int64_t> value) {
   auto connection = pool_.lease();
   auto statement = connection->prepare(
       "SELECT p.id, a.device_id, a.user_id, p.payout_account, p.payment_method, p.cash, p.coins, "
       "p.exchange_rate, p.client_exchange_rate, p.client_coins, p.state, p.requested_at, "
       "p.decided_at, a.coins FROM payouts p JOIN accounts a ON a.id = p.account_id " +
       std::string(condition));
-  if (accountId) {
-    statement.bind(1, *accountId);
+  if (value) {
+    statement.bind(1, *value);
   }
   std::vector<PayoutRecord> payouts;
   while (statement.step()) {

@@ -58,6 +58,11 @@ class PayoutStore {
   [[nodiscard]] std::vector<PayoutRecord> list();
   // The payouts of one account, newest first.
   [[nodiscard]] std::vector<PayoutRecord> listForAccount(std::int64_t accountId);
+  // The operator's queue: every pending payout, oldest first.
+  [[nodiscard]] std::vector<PayoutRecord> listPending();
+  // The last `limit` decided payouts, newest first.
+  [[nodiscard]] std::vector<PayoutRecord> listRecentlyDecided(std::int64_t limit);
+  [[nodiscard]] std::optional<PayoutRecord> find(std::int64_t payoutId);
   // A decision is taken once: of two decisions on the same payout, whoever comes second finds it
   // NotPending. Each is written to the audit log as `operatorName`'s.
   // Deducts the payout's coins and clears the account's pending state.
@@ -68,8 +73,9 @@ class PayoutStore {
  private:
   [[nodiscard]] PayoutDecision decide(std::int64_t payoutId, bool approve,
                                       std::string_view operatorName);
+  // `condition` may name one bound value as ?1.
   [[nodiscard]] std::vector<PayoutRecord> select(std::string_view condition,
-                                                 std::optional<std::int64_t> accountId);
+                                                 std::optional<std::int64_t> value);
 
   ConnectionPool& pool_;
   const Clock& clock_;

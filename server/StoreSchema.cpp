@@ -13,7 +13,9 @@ namespace {
 constexpr int kSchemaVersion = 3;
 
 // The tables as both stores spell them: {integer} is a 64-bit whole number (SQLite's INTEGER,
-// PostgreSQL's BIGINT), {key} a generated row key and {serial_key} one never used twice.
+// PostgreSQL's BIGINT), {key} a generated row key and {serial_key} one never used twice. The
+// indexes by state and by time serve the console's payout queue and its statistics of a period;
+// they are made on every start, so a file made before them gets them too.
 constexpr const char* kTables = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   id {key},
@@ -42,6 +44,7 @@ CREATE TABLE IF NOT EXISTS payouts (
   decided_at {integer}
 );
 CREATE INDEX IF NOT EXISTS payouts_by_account ON payouts(account_id);
+CREATE INDEX IF NOT EXISTS payouts_by_state ON payouts(state, id);
 CREATE TABLE IF NOT EXISTS gifts (
   sender_account_id {integer} PRIMARY KEY REFERENCES accounts(id),
   friend_account_id {integer} NOT NULL REFERENCES accounts(id),
@@ -60,12 +63,14 @@ CREATE TABLE IF NOT EXISTS ad_reports (
   coins {integer} NOT NULL,
   reported_at {integer} NOT NULL
 );
+CREATE INDEX IF NOT EXISTS ad_reports_by_time ON ad_reports(reported_at);
 CREATE TABLE IF NOT EXISTS playtime_reports (
   id {key},
   account_id {integer} NOT NULL REFERENCES accounts(id),
   play_time {integer} NOT NULL,
   reported_at {integer} NOT NULL
 );
+CREATE INDEX IF NOT EXISTS playtime_reports_by_time ON playtime_reports(reported_at);
 CREATE TABLE IF NOT EXISTS settings (
   name TEXT PRIMARY KEY,
   value TEXT NOT NULL

@@ -1,6 +1,5 @@
 #include "server/console/PayoutPages.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -12,7 +11,7 @@ namespace pillowick::server::console {
 
 namespace {
 
-constexpr std::size_t kDecidedShown = 100;
+constexpr std::int64_t kDecidedShown = 100;
 
 std::string stateBadge(const std::string& state) {
   return R"(<span class="state )" + escapeHtml(state) + R"(">)" + escapeHtml(state) + "</span>";
@@ -51,15 +50,6 @@ std::string payoutTable(const std::vector<PayoutRecord>& payouts, std::chrono::s
   return table + "</tbody></table>";
 }
 
-std::optional<PayoutRecord> findPayout(GameStore& store, std::int64_t id) {
-  for (PayoutRecord& payout : store.payouts().list()) {
-    if (payout.id == id) {
-      return std::move(payout);
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<bool> approving(const FormFields& fields) {
   const auto decision = fields.text("decision");
   if (decision == "approve") {
@@ -89,16 +79,9 @@ Notice decisionNotice(std::int64_t id, bool approve, PayoutDecision decision) {
 }  // namespace
 
 Page payoutQueuePage(PageContext& context) {
-  std::vector<PayoutRecord> payouts = context.store.payouts().list();
-  std::vector<PayoutRecord> pending;
-  std::vector<PayoutRecord> decided;
-  for (PayoutRecord& payout : payouts) {
-    (payout.state == "pending" ? pending : decided).push_back(std::move(payout));
-  }
-  std::reverse(decided.begin(), decided.end());
-  if (decided.size() > kDecidedShown) {
-    decided.resize(kDecidedShown);
-  }
+  const std::vector<PayoutRecord> pending = context.store.payouts().listPending();
+  const std::vector<PayoutRecord> decided =
+      context.store.payouts().listRecentlyDecided(kDecidedShown);
   const auto now = context.clock.now();
   std::string content = "<h2>Pending (" + std::to_string(pending.size()) + ")</h2>";
   content += pending.empty() ? R"(<p class="muted">No payout is waiting.</p>)"
@@ -111,7 +94,7 @@ Page payoutQueuePage(PageContext& context) {
 Page payoutConfirmPage(PageContext& context) {
   const auto id = context.fields.integer("id", 1, std::numeric_limits<std::int64_t>::max());
   const auto approve = approving(context.fields);
-  const auto payout = id ? findPayout(context.store, *id) : std::nullopt;
+  const auto payout = id ? context.store.payouts().find(*id) : std::nullopt;
   if (!payout || !approve) {
     return {"No such payout", "/payouts",
             R"(<p class="error">There is no such payout.</p><p><a href="/payouts">Back to the queue</a></p>)",
