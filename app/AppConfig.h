@@ -21,6 +21,7 @@ struct AppConfig {
     bool headless = false;
     bool drive = false;               // the automation driver on stdin/stdout (implies headless)
     std::optional<std::int64_t> frames; // headless without the driver: run this many frames, then quit
+    std::optional<double> sceneTour;    // windowed: seconds on each scene of the tour, then quit
     std::chrono::milliseconds httpTimeout{30'000};
     std::optional<std::filesystem::path> configFile; // the file the values came from, if any
 };

@@ -6,6 +6,7 @@
 #include "app/SoundJournal.h"
 #include "app/GameHooks.h"
 #include "app/SceneDirectory.h"
+#include "app/SceneTour.h"
 #include "app/StartArt.h"
 #include "app/WindowFrontend.h"
 
@@ -197,7 +198,19 @@ int Application::runHeadless()
 
 int Application::runWindowed()
 {
-    parts_->window->run([this] { return saveSettings(); });
+    std::function<void()> beforeFrame;
+    if (config_.sceneTour) {
+        auto tour = std::make_shared<SceneTour>(*parts_->runtime, *config_.sceneTour);
+        beforeFrame = [tour] { tour->beforeFrame(); };
+    }
+    parts_->window->run([this] { return saveSettings(); }, beforeFrame);
+    if (config_.sceneTour) {
+        Parts& parts = *parts_;
+        auto kib = [](std::size_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KiB"; };
+        parts.log.info("memory held: sprite bitmaps " + kib(parts.sprites.bytes()) + ", image textures "
+            + kib(parts.window->imageBytes()) + ", text textures " + kib(parts.window->textBytes())
+            + ", audio clips " + kib(parts.audio.bytes()) + ", mixer chunks " + kib(parts.audioOutput.heldBytes()));
+    }
     if (!saveSettings()) {
         parts_->log.error("the settings could not be saved");
         return 1;

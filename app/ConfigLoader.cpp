@@ -152,6 +152,10 @@ std::variant<AppConfig, Failure> resolve(const ConfigValues& values, const Envir
         return Failure{"--http-timeout must be a number of seconds above 0 and at most 3600"};
     if (values.frames && *values.frames < 0)
         return Failure{"--frames must not be negative"};
+    if (values.sceneTour && (!std::isfinite(*values.sceneTour) || *values.sceneTour <= 0 || *values.sceneTour > 3600))
+        return Failure{"--scene-tour must be a number of seconds above 0 and at most 3600"};
+    if (values.sceneTour && (values.headless.value_or(false) || values.drive.value_or(false)))
+        return Failure{"--scene-tour shows the scenes in a window: it cannot go with --headless or --drive"};
 
     config.build = core::BuildSettings{serverUrl, connectivityUrl, *values.packageId, *values.carGameId,
         *values.catGameId, *values.storeHost, *values.passwordPrefix, *values.passwordSuffix, *values.versionName};
@@ -167,6 +171,7 @@ std::variant<AppConfig, Failure> resolve(const ConfigValues& values, const Envir
     config.drive = values.drive.value_or(false);
     config.headless = values.headless.value_or(false) || config.drive;
     config.frames = values.frames;
+    config.sceneTour = values.sceneTour;
     config.httpTimeout = std::chrono::milliseconds(static_cast<std::int64_t>(std::llround(timeout * 1000)));
     return config;
 }

@@ -7,7 +7,7 @@ namespace app {
 
 namespace {
 
-const std::array<ConfigKey, 16> kKeys{{
+const std::array<ConfigKey, 17> kKeys{{
     {"server_url", "game server base URL (https, or http on loopback)", &ConfigValues::serverUrl},
     {"connectivity_url", "URL of the connectivity check (answers 204)", &ConfigValues::connectivityUrl},
     {"package_id", "this game's package identifier", &ConfigValues::packageId},
@@ -24,6 +24,7 @@ const std::array<ConfigKey, 16> kKeys{{
     {"drive", "automation driver: JSON commands on stdin (implies headless)", &ConfigValues::drive},
     {"http_timeout", "overall HTTP request timeout in seconds [default: 30]", &ConfigValues::httpTimeout},
     {"frames", "headless without the driver: frames to run before quitting", &ConfigValues::frames},
+    {"scene_tour", "windowed: show every game scene for this many seconds, then quit (measuring)", &ConfigValues::sceneTour},
 }};
 
 } // namespace

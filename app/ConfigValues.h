@@ -29,6 +29,7 @@ struct ConfigValues {
     std::optional<bool> drive;
     std::optional<double> httpTimeout; // seconds
     std::optional<std::int64_t> frames;
+    std::optional<double> sceneTour; // seconds a scene
 
     // Every value `winner` sets replaces this one's.
     void overlay(const ConfigValues& winner);

@@ -27,6 +27,7 @@ public:
         if (output_)
             output_->setVolume(voice, volume);
     }
+    [[nodiscard]] std::size_t heldBytes() const override { return output_ ? output_->heldBytes() : 0; }
 
 private:
     std::unique_ptr<engine::AudioOutput> output_;

@@ -9,6 +9,8 @@
 #include "platform/Device.h"
 
 #include <SDL.h>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace app {
@@ -22,9 +24,17 @@ public:
     {
     }
 
-    void run(const std::function<bool()>& saveSettings) override
+    void run(const std::function<bool()>& saveSettings, const std::function<void()>& beforeFrame) override
     {
         frontend::LoopHooks hooks;
+        hooks.beforeFrame = beforeFrame;
+        // The time from the program's start to its first picture, for the start-time measurement.
+        hooks.firstPresented = [this] {
+            auto sinceEpoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
+            char text[96];
+            std::snprintf(text, sizeof text, "first frame presented (unix time %.6f)", sinceEpoch.count());
+            runtime_.log().info(text);
+        };
         hooks.shouldQuit = [this] { return runtime_.device().quitRequested(); };
         hooks.paused = [this, &saveSettings](bool paused) {
             if (paused && !saveSettings())
@@ -32,6 +42,9 @@ public:
         };
         window_->run(hooks);
     }
+
+    [[nodiscard]] std::size_t imageBytes() const override { return window_->renderer().imageBytes(); }
+    [[nodiscard]] std::size_t textBytes() const override { return window_->renderer().textBytes(); }
 
 private:
     engine::Runtime& runtime_;

@@ -6,11 +6,17 @@
 
 #include <csignal>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // Bitmaps, textures and sound buffers are large and short-lived: each one gets its own mapping,
+    // given back to the system when freed, so a scene left behind does not stay in the resident set.
+    // (glibc would otherwise raise this threshold after the first large free and keep such blocks
+    // in a heap that never shrinks.)
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     app::ConfigOutcome outcome = app::loadConfig(argc, argv);
     if (outcome.action == app::ConfigOutcome::Action::ExitWithHelp) {
         std::cout << outcome.message;

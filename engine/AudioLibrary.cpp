@@ -20,6 +20,14 @@ bool AudioLibrary::has(std::string_view name) const
     return entries_.find(name) != entries_.end();
 }
 
+std::size_t AudioLibrary::bytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [name, entry] : entries_)
+        total += entry.clip.samples.size() * sizeof(std::int16_t);
+    return total;
+}
+
 const AudioClip* AudioLibrary::get(std::string_view name)
 {
     auto it = entries_.find(name);

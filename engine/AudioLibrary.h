@@ -26,6 +26,8 @@ public:
     [[nodiscard]] bool has(std::string_view name) const;
     // Null when the name is not defined.
     [[nodiscard]] const AudioClip* get(std::string_view name);
+    // The sample bytes the library holds.
+    [[nodiscard]] std::size_t bytes() const;
 
 private:
     struct Entry {

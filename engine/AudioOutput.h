@@ -1,6 +1,7 @@
 #pragma once
 // Where audio sources send their sound: the frontend's mixer, or nothing when headless.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -15,6 +16,8 @@ public:
     virtual VoiceId play(const AudioClip& clip, bool loop, float volume) = 0;
     virtual void stop(VoiceId voice) = 0;
     virtual void setVolume(VoiceId voice, float volume) = 0;
+    // The sound bytes the output holds on its side (converted clips), for the memory figures.
+    [[nodiscard]] virtual std::size_t heldBytes() const { return 0; }
 };
 
 } // namespace engine

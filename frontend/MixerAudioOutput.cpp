@@ -119,6 +119,14 @@ void MixerAudioOutput::stop(VoiceId voice)
     }
 }
 
+std::size_t MixerAudioOutput::heldBytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [name, converted] : chunks_)
+        total += converted.bytes.size();
+    return total;
+}
+
 void MixerAudioOutput::setVolume(VoiceId voice, float volume)
 {
     int channel = channelOf(voice);

@@ -32,6 +32,7 @@ public:
     VoiceId play(const engine::AudioClip& clip, bool loop, float volume) override;
     void stop(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
+    [[nodiscard]] std::size_t heldBytes() const override;
 
 private:
     struct Converted {

@@ -56,6 +56,12 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::SpriteLibrary& sprites, engin
 {
 }
 
+std::size_t Renderer::imageBytes() const
+{
+    std::size_t layer = layer_ ? static_cast<std::size_t>(layerWidth_) * static_cast<std::size_t>(layerHeight_) * 4 : 0;
+    return textures_.bytes() + layer;
+}
+
 engine::Vec2 Renderer::toScreen(engine::Vec2 world)
 {
     return {kLogicalWidth * 0.5f + world.x, kLogicalHeight * 0.5f - world.y};

@@ -55,6 +55,9 @@ public:
     void invalidate() { lastDrawn_.clear(); }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
+    // Pixel bytes held: image textures (with the layer) and text textures.
+    [[nodiscard]] std::size_t imageBytes() const;
+    [[nodiscard]] std::size_t textBytes() const { return texts_.bytes(); }
 
     // Logical screen point (0,0 top-left, y down) of a world point (scene root at the centre, y up).
     [[nodiscard]] static engine::Vec2 toScreen(engine::Vec2 world);

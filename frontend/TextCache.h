@@ -53,6 +53,7 @@ public:
     // The layout renderSurface draws, without drawing it.
     [[nodiscard]] TextBlock layout(const std::string& text, const TextStyle& style);
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] std::size_t bytes() const { return bytes_; }
 
 private:
     // The font for the text in its style, set up for its script; null when none can draw it.

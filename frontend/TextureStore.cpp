@@ -67,6 +67,21 @@ void TextureStore::trim()
         radialTextures_.clear();
 }
 
+std::size_t TextureStore::bytes() const
+{
+    auto pixelBytes = [](const Stored& stored) {
+        return stored.texture ? static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height) * 4 : 0;
+    };
+    std::size_t total = pixelBytes(white_);
+    for (const auto& [name, stored] : spriteTextures_)
+        total += pixelBytes(stored) + stored.pixels.pixels.size() * 4;
+    for (const auto& [key, stored] : shapeTextures_)
+        total += pixelBytes(stored) + stored.pixels.pixels.size() * 4;
+    for (const auto& [key, stored] : radialTextures_)
+        total += pixelBytes(stored);
+    return total;
+}
+
 TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap)
 {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||

@@ -40,6 +40,8 @@ public:
     // Drops the shape and radial textures over their bound. Called between frames only, so a frame
     // never draws a texture freed while it was being put together.
     void trim();
+    // The pixel bytes of every texture held.
+    [[nodiscard]] std::size_t bytes() const;
 
     // A texture of the bitmap's pixels; transparent pixels borrow their neighbours' colour so
     // smooth scaling leaves no dark fringe.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace frontend {
 
@@ -28,6 +30,40 @@ void eraseLastCharacter(std::string& text)
         if ((byte & 0xC0) != 0x80)
             break;
     }
+}
+
+// Whether the machine has a graphics device OpenGL could run on: a DRM render node, or NVIDIA's own
+// device files. Without one, SDL's OpenGL renderer would run on Mesa's software rasteriser, which
+// maps some 70 MB of LLVM into the process and spends more of a core per frame than SDL's own
+// software renderer drawing the same frame.
+bool hasGraphicsDevice()
+{
+    std::error_code error;
+    for (const char* directory : {"/dev/dri", "/dev"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with("renderD") || name.starts_with("nvidia"))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The renderer for the window: the one SDL_RENDER_DRIVER names when it is set, otherwise an
+// accelerated one where there is a graphics device, and SDL's software renderer where there is none
+// or the accelerated one fails.
+RendererHandle createRenderer(SDL_Window* window, bool vsync)
+{
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((chosen && *chosen) || hasGraphicsDevice()) {
+        RendererHandle accelerated(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
+        if (accelerated)
+            return accelerated;
+    }
+    // The software renderer shows its frames through the window surface; SDL would otherwise try an
+    // OpenGL context for that surface too, loading the rasteriser this choice avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return RendererHandle(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
 }
 
 } // namespace
@@ -52,10 +88,7 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window->window_)
         return Opened<Window>::failure(std::string("Cannot open a window: ") + SDL_GetError() + "." + kAdvice);
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    window->sdlRenderer_.reset(SDL_CreateRenderer(window->window_.get(), -1, flags));
-    if (!window->sdlRenderer_) // no GPU: the software renderer still shows the game
-        window->sdlRenderer_.reset(SDL_CreateRenderer(window->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    window->sdlRenderer_ = createRenderer(window->window_.get(), o.vsync);
     if (!window->sdlRenderer_)
         return Opened<Window>::failure(std::string("Cannot create a renderer: ") + SDL_GetError() + "." + kAdvice);
     SDL_Renderer* sdl = window->sdlRenderer_.get();
@@ -136,8 +169,12 @@ bool Window::step(float deltaTime, const LoopHooks& hooks, bool* presented)
     renderer_->setFocusedInput(focused_.get());
     // A frame that looks like the one on screen is not presented again.
     bool drawn = renderer_->draw(*runtime_);
-    if (drawn)
+    if (drawn) {
         SDL_RenderPresent(sdlRenderer_.get());
+        if (!presentedOnce_ && hooks.firstPresented)
+            hooks.firstPresented();
+        presentedOnce_ = true;
+    }
     if (presented)
         *presented = drawn;
     return !quit_;

@@ -1,6 +1,8 @@
 #pragma once
 // The game in a desktop window: a resizable portrait window showing the 720 x 1280 logical screen
-// scaled to fit (letterboxed), and the main loop that feeds it. Each frame: events become the
+// scaled to fit (letterboxed), and the main loop that feeds it. It draws with an accelerated renderer
+// where the machine has a graphics device and with SDL's software renderer where it has none (or
+// where SDL_RENDER_DRIVER says so). Each frame: events become the
 // runtime's pointer, back-key and pause calls; the runtime runs one frame of the real frame time
 // (at most 0.1 s); the frame is drawn and presented, paced by vsync where the renderer has it and
 // capped at 60 frames a second otherwise. A frame that looks the same as the one shown is not drawn
@@ -39,6 +41,7 @@ struct LoopHooks {
     std::function<void()> beforeFrame;       // runs before each runtime frame
     std::function<bool()> shouldQuit;        // true ends the loop (the device asked to quit)
     std::function<void(bool paused)> paused; // after the runtime heard of a pause or a resume
+    std::function<void()> firstPresented;    // once, right after the first frame went to the screen
 };
 
 class Window {
@@ -84,6 +87,7 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     bool vsync_ = false; // the renderer waits for the display at each present
+    bool presentedOnce_ = false;
 };
 
 } // namespace frontend

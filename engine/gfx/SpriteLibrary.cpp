@@ -47,6 +47,14 @@ void SpriteLibrary::replace(std::string_view name, Bitmap bitmap)
     ++entry.version;
 }
 
+std::size_t SpriteLibrary::bytes() const
+{
+    std::size_t total = 0;
+    for (const auto& [name, entry] : entries_)
+        total += entry.bitmap.pixels.size() * sizeof(std::uint32_t);
+    return total;
+}
+
 std::uint64_t SpriteLibrary::version(std::string_view name) const
 {
     auto it = entries_.find(name);

@@ -23,6 +23,8 @@ public:
     void replace(std::string_view name, Bitmap bitmap);
     // Changes whenever the sprite's pixels change, so a renderer knows when to upload it again.
     [[nodiscard]] std::uint64_t version(std::string_view name) const;
+    // The pixel bytes the library holds.
+    [[nodiscard]] std::size_t bytes() const;
 
 private:
     struct Entry {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,7 +40,7 @@ ConfigOutcome load(std::vector<std::string> args, const Environment& environment
 class TempFile {
 public:
     explicit TempFile(const std::string& content)
-        : path_(std::filesystem::temp_directory_path() / ("pillowick-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + std::to_string(counter_++) + ".json"))
+        : path_(std::filesystem::temp_directory_path() / ("pillowick-config-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + ".json"))
     {
         std::ofstream(path_) << content;
     }
@@ -164,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(StartUpChecks, ConfigRefusal,
         Refusal{{"--seed", "12x"}, "--seed"},
         Refusal{{"--http-timeout", "0"}, "--http-timeout"},
         Refusal{{"--frames", "-1"}, "--frames"},
+        Refusal{{"--scene-tour", "0"}, "--scene-tour"},
+        Refusal{{"--scene-tour", "2", "--headless"}, "--scene-tour"},
+        Refusal{{"--scene-tour", "2", "--drive"}, "--scene-tour"},
         Refusal{{"--package-id", ""}, "--package-id"},
         Refusal{{"--no-such-option"}, "--no-such-option"},
         Refusal{{"--config", "/nonexistent/pillowick.json"}, "/nonexistent/pillowick.json"}));
