@@ -23,7 +23,8 @@ MixerAudioOutput::MixerAudioOutput(engine::Log* log)
     std::string problem;
     if (!subsystems_.start(SDL_INIT_AUDIO))
         problem = SDL_GetError();
-    else if (Mix_OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0)
+    // Mono, as the clips are: each clip then plays from its own samples, with no converted copy.
+    else if (Mix_OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0)
         problem = Mix_GetError();
     if (!problem.empty()) {
         if (log)
@@ -48,7 +49,8 @@ MixerAudioOutput::~MixerAudioOutput()
 Mix_Chunk* MixerAudioOutput::chunkFor(const engine::AudioClip& clip)
 {
     auto it = chunks_.find(clip.name);
-    if (it != chunks_.end() && it->second.sourceSamples == clip.samples.size())
+    if (it != chunks_.end() && it->second.source == clip.samples.data() &&
+        it->second.sourceSamples == clip.samples.size())
         return it->second.chunk.get();
     if (clip.samples.empty())
         return nullptr;
@@ -58,15 +60,23 @@ Mix_Chunk* MixerAudioOutput::chunkFor(const engine::AudioClip& clip)
         return nullptr;
     Converted converted;
     auto sourceBytes = static_cast<int>(clip.samples.size() * sizeof(std::int16_t));
-    converted.bytes.resize(static_cast<std::size_t>(sourceBytes) * static_cast<std::size_t>(std::max(conversion.len_mult, 1)));
-    std::memcpy(converted.bytes.data(), clip.samples.data(), static_cast<std::size_t>(sourceBytes));
-    conversion.len = sourceBytes;
-    conversion.buf = converted.bytes.data();
-    if (conversion.needed && SDL_ConvertAudio(&conversion) != 0)
-        return nullptr;
-    std::size_t length = conversion.needed ? static_cast<std::size_t>(conversion.len_cvt) : static_cast<std::size_t>(sourceBytes);
-    converted.bytes.resize(length);
-    converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(length)));
+    if (conversion.needed) {
+        converted.bytes.resize(static_cast<std::size_t>(sourceBytes) *
+                               static_cast<std::size_t>(std::max(conversion.len_mult, 1)));
+        std::memcpy(converted.bytes.data(), clip.samples.data(), static_cast<std::size_t>(sourceBytes));
+        conversion.len = sourceBytes;
+        conversion.buf = converted.bytes.data();
+        if (SDL_ConvertAudio(&conversion) != 0)
+            return nullptr;
+        converted.bytes.resize(static_cast<std::size_t>(conversion.len_cvt));
+        converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));
+    } else {
+        // The device plays the clip's format: the chunk plays from the clip's own samples, which the
+        // library keeps (a clip made again gets new samples, and so a new chunk, above).
+        auto* samples = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data()));
+        converted.chunk.reset(Mix_QuickLoad_RAW(samples, static_cast<Uint32>(sourceBytes)));
+    }
+    converted.source = clip.samples.data();
     converted.sourceSamples = clip.samples.size();
     if (!converted.chunk)
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
-// Audio output on SDL_mixer. Each clip is converted to the device's format once and kept by name;
-// every play takes a free channel. Without an audio device (a server, CI) it stays silent after one
+// Audio output on SDL_mixer, opened mono as the clips are. A clip plays from its own samples when the
+// device takes their format, and is converted once and kept by name when it does not; every play
+// takes a free channel. Without an audio device (a server, CI) it stays silent after one
 // warning, and the game runs the same: sources time their sounds by clip length, not by the mixer.
 
 #include "engine/AudioOutput.h"
@@ -36,8 +37,9 @@ public:
 
 private:
     struct Converted {
-        std::vector<Uint8> bytes; // the chunk plays from these
+        std::vector<Uint8> bytes; // the chunk plays from these when the clip had to be converted
         ChunkHandle chunk;
+        const std::int16_t* source = nullptr; // the clip samples it was made from
         std::size_t sourceSamples = 0;
     };
     Mix_Chunk* chunkFor(const engine::AudioClip& clip);

@@ -264,17 +264,20 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
     TextureView texture;
     bool uniform = false; // a plain white texture: cropping it needs no source rectangle
     if (!image.sprite.empty()) {
-        texture = radial ? textures_.radialSprite(image.sprite, fill) : textures_.sprite(image.sprite);
-        if (!texture)
-            warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "
-                     "sprite library before the scene loads.");
-        else if (image.preserveAspect && texture.height > 0) {
-            float aspect = static_cast<float>(texture.width) / static_cast<float>(texture.height);
+        auto [spriteWidth, spriteHeight] = textures_.spriteSize(image.sprite);
+        if (image.preserveAspect && spriteWidth > 0 && spriteHeight > 0) {
+            float aspect = static_cast<float>(spriteWidth) / static_cast<float>(spriteHeight);
             if (size.x / size.y > aspect)
                 size.x = size.y * aspect;
             else
                 size.y = size.x / aspect;
         }
+        texture = radial ? textures_.radialSprite(image.sprite, fill)
+                         : textures_.sprite(image.sprite, static_cast<int>(std::lround(size.x * pixelScale_)),
+                                            static_cast<int>(std::lround(size.y * pixelScale_)));
+        if (!texture)
+            warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "
+                     "sprite library before the scene loads.");
     }
     if (!texture) {
         engine::Image::Shape shape = image.sprite.empty() ? image.shape : engine::Image::Shape::Rectangle;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxShapes = 256;
 constexpr std::size_t kMaxRadials = 64;
+constexpr std::size_t kMaxSpriteSizes = 4;
 constexpr int kFillSteps = 720; // radial fills are cut at half-degree steps
 
 std::uint32_t withBorrowedColour(const engine::Bitmap& bitmap, int x, int y)
@@ -61,6 +62,7 @@ void TextureStore::store(Stored& stored, const engine::Bitmap& bitmap)
 
 void TextureStore::trim()
 {
+    retired_.clear();
     if (shapeTextures_.size() > kMaxShapes)
         shapeTextures_.clear();
     if (radialTextures_.size() > kMaxRadials)
@@ -106,22 +108,119 @@ TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap&
     return texture;
 }
 
-TextureView TextureStore::sprite(std::string_view name)
+TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int drawnHeight)
 {
     if (name.empty() || !sprites_->has(name))
         return {};
     std::uint64_t version = sprites_->version(name);
     auto it = spriteTextures_.find(name);
-    if (it != spriteTextures_.end() && it->second.version == version)
-        return view(it->second);
+    if (it == spriteTextures_.end())
+        it = spriteTextures_.emplace(std::string(name), SpriteTextures{}).first;
+    SpriteTextures& textures = it->second;
+    if (textures.version != version) {
+        // New pixels. The old textures may be in the frame being put together: they go at the next trim.
+        if (textures.full.texture)
+            retired_.push_back(std::move(textures.full.texture));
+        for (Stored& sized : textures.sized)
+            retired_.push_back(std::move(sized.texture));
+        textures = SpriteTextures{};
+        textures.version = version;
+    }
     const engine::Bitmap* bitmap = sprites_->get(name);
-    Stored stored;
-    stored.version = version;
-    if (bitmap)
-        store(stored, *bitmap);
-    auto& slot = spriteTextures_[std::string(name)];
-    slot = std::move(stored);
-    return view(slot);
+    if (!bitmap)
+        return {};
+    bool smaller = drawnWidth > 0 && drawnHeight > 0 && drawnWidth < bitmap->width && drawnHeight < bitmap->height;
+    if (smaller) {
+        for (const Stored& sized : textures.sized) {
+            if (sized.width == drawnWidth && sized.height == drawnHeight)
+                return view(sized);
+        }
+        if (textures.sized.size() < kMaxSpriteSizes) {
+            Stored& sized = textures.sized.emplace_back();
+            store(sized, downscaled(*bitmap, drawnWidth, drawnHeight));
+            return view(sized);
+        }
+        // Drawn at ever new sizes (a pulse, a grow-in): the sprite's own pixels, scaled as drawn.
+    }
+    if (!textures.full.texture && textures.full.width == 0)
+        store(textures.full, *bitmap);
+    return view(textures.full);
+}
+
+std::pair<int, int> TextureStore::spriteSize(std::string_view name)
+{
+    const engine::Bitmap* bitmap = name.empty() ? nullptr : sprites_->get(name);
+    return bitmap ? std::pair{bitmap->width, bitmap->height} : std::pair{0, 0};
+}
+
+engine::Bitmap TextureStore::downscaled(const engine::Bitmap& bitmap, int width, int height)
+{
+    width = std::clamp(width, 1, std::max(bitmap.width, 1));
+    height = std::clamp(height, 1, std::max(bitmap.height, 1));
+    // One axis at a time: premultiplied sums over each output pixel's span, edge pixels weighted by
+    // the part of them it covers.
+    auto spans = [](int from, int to) {
+        std::vector<std::pair<int, std::vector<float>>> result(static_cast<std::size_t>(to));
+        double step = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            double begin = i * step;
+            double end = (i + 1) * step;
+            int first = static_cast<int>(begin);
+            int last = std::min(from - 1, static_cast<int>(std::ceil(end)) - 1);
+            auto& [start, weights] = result[static_cast<std::size_t>(i)];
+            start = first;
+            for (int k = first; k <= last; ++k)
+                weights.push_back(static_cast<float>((std::min<double>(end, k + 1) - std::max<double>(begin, k)) / step));
+        }
+        return result;
+    };
+    auto columns = spans(bitmap.width, width);
+    auto rows = spans(bitmap.height, height);
+    // Horizontal pass into premultiplied floats.
+    std::vector<float> across(static_cast<std::size_t>(width) * static_cast<std::size_t>(bitmap.height) * 4);
+    for (int y = 0; y < bitmap.height; ++y) {
+        const std::uint32_t* row = bitmap.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width);
+        for (int x = 0; x < width; ++x) {
+            const auto& [start, weights] = columns[static_cast<std::size_t>(x)];
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < weights.size(); ++k) {
+                std::uint32_t p = row[static_cast<std::size_t>(start) + k];
+                float a = static_cast<float>(p >> 24) * weights[k];
+                sum[0] += static_cast<float>(p & 0xFF) * a;
+                sum[1] += static_cast<float>((p >> 8) & 0xFF) * a;
+                sum[2] += static_cast<float>((p >> 16) & 0xFF) * a;
+                sum[3] += a;
+            }
+            float* out = &across[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+            std::copy(std::begin(sum), std::end(sum), out);
+        }
+    }
+    engine::Bitmap result;
+    result.width = width;
+    result.height = height;
+    result.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const auto& [start, weights] = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < weights.size(); ++k) {
+                const float* in = &across[((static_cast<std::size_t>(start) + k) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += in[c] * weights[k];
+            }
+            std::uint32_t pixel = 0;
+            if (sum[3] > 0) {
+                auto channel = [&](int c) {
+                    return static_cast<std::uint32_t>(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L));
+                };
+                // Sums of fully opaque pixels stay fully opaque, whatever the rounding.
+                auto alpha = sum[3] > 254.5f ? 255u : static_cast<std::uint32_t>(std::clamp(std::lround(sum[3]), 0L, 255L));
+                pixel = channel(0) | (channel(1) << 8) | (channel(2) << 16) | (alpha << 24);
+            }
+            result.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = pixel;
+        }
+    }
+    return result;
 }
 
 engine::Bitmap TextureStore::shapeBitmap(engine::Image::Shape shape, int width, int height, int radius)

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace frontend {
 
@@ -29,16 +31,21 @@ class TextureStore {
 public:
     TextureStore(SDL_Renderer* renderer, engine::SpriteLibrary& sprites);
 
-    // Empty when the sprite is not defined or has no pixels.
-    [[nodiscard]] TextureView sprite(std::string_view name);
+    // Empty when the sprite is not defined or has no pixels. Given the size it is drawn at (texture
+    // pixels), a larger sprite is kept at that size too: the drawing copies it without scaling. A
+    // sprite keeps a few such sizes; drawn at ever new sizes (a pulse), it is drawn from its own.
+    [[nodiscard]] TextureView sprite(std::string_view name, int drawnWidth = 0, int drawnHeight = 0);
+    // The sprite's own size in pixels; zero when it is not defined.
+    [[nodiscard]] std::pair<int, int> spriteSize(std::string_view name);
     // A white shape; a rectangle is a small white texture stretched.
     [[nodiscard]] TextureView shape(engine::Image::Shape shape, int width, int height, int radius);
     // The sprite (or shape) showing only the part clockwise from 12 o'clock up to fill * 360 degrees.
     [[nodiscard]] TextureView radialSprite(std::string_view name, float fill);
     [[nodiscard]] TextureView radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill);
     [[nodiscard]] TextureView white();
-    // Drops the shape and radial textures over their bound. Called between frames only, so a frame
-    // never draws a texture freed while it was being put together.
+    // Drops the shape and radial textures over their bound, and the sprite textures replaced since
+    // the last trim. Called between frames only, so a frame never draws a texture freed while it was
+    // being put together.
     void trim();
     // The pixel bytes of every texture held.
     [[nodiscard]] std::size_t bytes() const;
@@ -48,6 +55,9 @@ public:
     [[nodiscard]] static TextureHandle upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap);
     // The bitmap with everything outside the clock-wise sector up to `fill` made transparent.
     [[nodiscard]] static engine::Bitmap radialCut(const engine::Bitmap& bitmap, float fill);
+    // The bitmap averaged down to width x height (each output pixel the alpha-weighted mean of the
+    // area it covers).
+    [[nodiscard]] static engine::Bitmap downscaled(const engine::Bitmap& bitmap, int width, int height);
     [[nodiscard]] static engine::Bitmap shapeBitmap(engine::Image::Shape shape, int width, int height, int radius);
 
 private:
@@ -70,10 +80,16 @@ private:
 
     SDL_Renderer* renderer_;
     engine::SpriteLibrary* sprites_;
-    std::map<std::string, Stored, std::less<>> spriteTextures_;
+    struct SpriteTextures {
+        std::uint64_t version = 0;
+        Stored full;               // at the sprite's own size
+        std::vector<Stored> sized; // at sizes it is drawn at, smaller than its own
+    };
+    std::map<std::string, SpriteTextures, std::less<>> spriteTextures_;
     std::map<ShapeKey, Stored> shapeTextures_;
     std::map<std::string, Stored> radialTextures_;
     Stored white_;
+    std::vector<TextureHandle> retired_; // replaced while a frame was put together
     std::uint64_t nextGeneration_ = 1;
 };
 

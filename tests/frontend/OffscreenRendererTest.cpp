@@ -247,3 +247,64 @@ TEST_F(OffscreenRendererTest, ASingleLineTextShrinksToFitInsteadOfWrapping)
 }
 
 } // namespace
+
+// A frame is drawn again only when it looks different, and a frame drawn over the kept layer of the
+// copies that held still has the same pixels as one drawn from nothing.
+TEST_F(OffscreenRendererTest, OnlyChangedFramesAreDrawnAndTheKeptLayerLooksAsADrawFromNothing)
+{
+    sprites.define("test/backdrop", [] { return engine::Painter::canvas(36, 64, {0.1f, 0.2f, 0.5f, 1}); });
+    Element& backdrop = box(root(), "Backdrop", {0, 0}, {720, 1280}, {1, 1, 1, 1});
+    backdrop.get<Image>()->sprite = "test/backdrop";
+    for (int i = 0; i < 4; ++i)
+        box(root(), "Still" + std::to_string(i), {-200.0f + 130 * i, 300}, {100, 100}, {0.2f * i, 0.8f, 0.3f, 0.7f});
+    Element& moving = box(root(), "Moving", {0, 0}, {120, 60}, kRed);
+    moving.setLocalRotation(10);
+
+    EXPECT_TRUE(offscreen->renderer().draw(runtime())) << "the first frame";
+    EXPECT_FALSE(offscreen->renderer().draw(runtime())) << "nothing changed";
+    auto fresh = frontend::OffscreenRenderer::create(sprites, &log);
+    ASSERT_TRUE(fresh) << fresh.error;
+    for (int frame = 1; frame <= 3; ++frame) {
+        moving.setLocalPosition({20.0f * frame, -15.0f * frame});
+        EXPECT_TRUE(offscreen->renderer().draw(runtime())) << "frame " << frame;
+        fresh.value->draw(runtime());
+        fresh.value->renderer().invalidate(); // every frame of this one is drawn from nothing
+        int differing = 0;
+        for (int y = 0; y < frontend::Renderer::kLogicalHeight; y += 3) {
+            for (int x = 0; x < frontend::Renderer::kLogicalWidth; x += 3) {
+                Color a = offscreen->pixel(x, y);
+                Color b = fresh.value->pixel(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
+    expectColor({60, -45}, kRed, "the moving box where it went");
+    expectColor({-200, 300}, {0.1f * 0.3f + 0 * 0.7f, 0.2f * 0.3f + 0.8f * 0.7f, 0.5f * 0.3f + 0.3f * 0.7f, 1},
+                "a still box over the backdrop");
+}
+
+// A sprite drawn smaller than it was painted gets a texture of the drawn size; one drawn at ever new
+// sizes stops getting new textures and is drawn from its own pixels.
+TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
+{
+    sprites.define("test/big", [] { return engine::Painter::canvas(200, 100, {1, 1, 1, 1}); });
+    frontend::TextureStore store(offscreen->sdlRenderer(), sprites);
+    frontend::TextureView drawn = store.sprite("test/big", 50, 25);
+    EXPECT_EQ(drawn.width, 50);
+    EXPECT_EQ(drawn.height, 25);
+    EXPECT_TRUE(drawn.opaque);
+    EXPECT_EQ(store.sprite("test/big", 50, 25).texture, drawn.texture) << "the same size is kept";
+    EXPECT_EQ(store.sprite("test/big").width, 200) << "no size given: its own";
+    EXPECT_EQ(store.sprite("test/big", 300, 150).width, 200) << "drawn larger: its own";
+    for (int size = 60; size < 120; size += 10)
+        (void)store.sprite("test/big", size, size / 2);
+    EXPECT_EQ(store.sprite("test/big", 130, 65).width, 200) << "after a few sizes: its own";
+    EXPECT_EQ(store.sprite("test/big", 50, 25).texture, drawn.texture);
+
+    engine::Bitmap half = frontend::TextureStore::downscaled(engine::Painter::canvas(4, 2, {1, 0, 0, 0.5f}), 2, 1);
+    ASSERT_EQ(half.pixels.size(), 2u);
+    EXPECT_EQ(half.pixels[0], half.pixels[1]);
+    EXPECT_NEAR(static_cast<double>(half.pixels[0] >> 24), 128, 1) << "alpha is averaged";
+    EXPECT_EQ(half.pixels[0] & 0xFFu, 255u) << "colour is weighted by alpha";
+}
