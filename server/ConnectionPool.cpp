@@ -26,10 +26,14 @@ ConnectionPool::ConnectionPool(StoreAddress address, std::size_t capacity)
 ConnectionPool::Lease ConnectionPool::lease() {
   std::unique_lock lock(mutex_);
   returned_.wait(lock, [this] { return !idle_.empty() || opened_ < capacity_; });
-  if (!idle_.empty()) {
+  while (!idle_.empty()) {
     auto connection = std::move(idle_.back());
     idle_.pop_back();
-    return Lease(*this, std::move(connection));
+    if (connection->reusable()) {
+      return Lease(*this, std::move(connection));
+    }
+    // Closed by the database while it idled (a restart, a failover): a new one takes its place.
+    --opened_;
   }
   ++opened_;
   lock.unlock();

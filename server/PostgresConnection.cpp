@@ -65,6 +65,11 @@ void PostgresConnection::execute(std::string_view sql) {
 }
 
 bool PostgresConnection::reusable() const {
+  // Reading what arrived while the connection idled is how libpq learns that the server closed it:
+  // a first read takes the server's last message, a second finds the end of the stream.
+  for (int read = 0; read < 2 && PQstatus(connection_) == CONNECTION_OK; ++read) {
+    PQconsumeInput(connection_);
+  }
   return PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) == PQTRANS_IDLE;
 }
 

@@ -39,7 +39,8 @@ class StoreConnection {
   [[nodiscard]] StoreStatement prepare(std::string_view sql);
   // Rows changed by the most recent statement.
   [[nodiscard]] virtual int changedRows() const = 0;
-  // False while a transaction is open or after the connection broke: then it is not lent again.
+  // False while a transaction is open or once the connection broke (also when the database closed
+  // it while it idled): then it is not lent again.
   [[nodiscard]] virtual bool reusable() const = 0;
 
   // A write transaction (see StoreTransaction).

@@ -1,7 +1,7 @@
 // Two server processes on one PostgreSQL database behind haproxy, as an operator deploys them:
-// both start at once on the empty database, games play through the balancer and through each node directly at the same time, friends' gifts
-// and payout decisions land in between, and every balance ends exact, with no write lost or
-// applied twice.
+// both start at once on the empty database, games play through the balancer and through each node
+// directly at the same time, friends' gifts and payout decisions land in between, and every
+// balance ends exact, with no write lost or applied twice.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
