@@ -75,8 +75,11 @@ std::size_t TextureStore::bytes() const
         return stored.texture ? static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height) * 4 : 0;
     };
     std::size_t total = pixelBytes(white_);
-    for (const auto& [name, stored] : spriteTextures_)
-        total += pixelBytes(stored) + stored.pixels.pixels.size() * 4;
+    for (const auto& [name, textures] : spriteTextures_) {
+        total += pixelBytes(textures.full);
+        for (const Stored& sized : textures.sized)
+            total += pixelBytes(sized);
+    }
     for (const auto& [key, stored] : shapeTextures_)
         total += pixelBytes(stored) + stored.pixels.pixels.size() * 4;
     for (const auto& [key, stored] : radialTextures_)
