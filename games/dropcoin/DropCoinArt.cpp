@@ -22,6 +22,8 @@ constexpr float kBoardHeight = 752;
 constexpr float kRail = 12;       // side rails and floor, pixels
 constexpr float kSlotTop = 610;   // where the slot bins start, from the top
 constexpr float kGrooveY = 30;    // the slide groove's centre line
+constexpr float kGrooveInset = 74; // from either side: the coin's centre turns about here
+constexpr float kArrowLength = 20; // an arrow's tip past the groove's end
 
 // A gold bar lit from the left, for the rails.
 Paint railPaint(float left, float right)
@@ -53,12 +55,12 @@ Bitmap board()
                      Paint::vertical(kSlotTop, h - kRail, hex(0x0a0830), hex(0x1a0f52)));
     painter.fillRect({kRail, kSlotTop - 2, w - 2 * kRail, 3}, Color{1, 0.85f, 0.4f, 0.35f});
     // The groove the coin slides in, with an arrow at either end.
-    float grooveLeft = 44;
-    float grooveRight = w - 44;
+    float grooveLeft = kGrooveInset;
+    float grooveRight = w - kGrooveInset;
     painter.fillRoundedRect({grooveLeft, kGrooveY - 6, grooveRight - grooveLeft, 12}, 6, hex(0x07052a));
     painter.strokeRoundedRect({grooveLeft, kGrooveY - 6, grooveRight - grooveLeft, 12}, 6, 1.5f, Color{1, 1, 1, 0.18f});
     for (int side = 0; side < 2; ++side) {
-        float tip = side == 0 ? grooveLeft - 20 : grooveRight + 20;
+        float tip = side == 0 ? grooveLeft - kArrowLength : grooveRight + kArrowLength;
         float back = side == 0 ? grooveLeft - 6 : grooveRight + 6;
         std::array<Vec2, 3> arrow{Vec2{tip, kGrooveY}, Vec2{back, kGrooveY - 9}, Vec2{back, kGrooveY + 9}};
         painter.fillPolygon(arrow, hex(0xffd45a));
@@ -69,6 +71,11 @@ Bitmap board()
     painter.fillRoundedRect({0, h - kRail, w, kRail}, kRail / 2,
                             Paint::vertical(h - kRail, h, hex(0xffe68a), hex(0x9a5a08)));
     return art;
+}
+
+GrooveArrowTips grooveArrowTips()
+{
+    return {kGrooveInset - kArrowLength, kBoardWidth - kGrooveInset + kArrowLength, kGrooveY};
 }
 
 Bitmap pin()

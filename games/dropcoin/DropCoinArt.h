@@ -10,6 +10,15 @@ namespace DropGame::art {
 
 // The board, 584 x 752: side rails, floor, back panel and the groove the coin slides along.
 [[nodiscard]] engine::Bitmap board();
+// Where the tips of the groove's two arrows are on the board sprite, in its pixels from the top left.
+// The groove ends where the coin's slide turns; the arrows stop short of the board's top corners,
+// which the overlay's hourly reward and gift button cover.
+struct GrooveArrowTips {
+    float left;
+    float right;
+    float y;
+};
+[[nodiscard]] GrooveArrowTips grooveArrowTips();
 // A brass pin, 20 x 20; wall studs use it larger.
 [[nodiscard]] engine::Bitmap pin();
 // A slot divider post with a round top, 12 x 134.

@@ -4,11 +4,13 @@
 
 #include "GameHarness.h"
 
+#include "core/Pref.h"
 #include "core/TurnGame.h"
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScratchCard.h"
 #include "games/dropcoin/ControllerDropCoin.h"
+#include "games/dropcoin/DropCoinArt.h"
 #include "games/slots/ControllerSlotMachine.h"
 #include "games/treasure/ControllerTreasureHunt.h"
 #include "engine/ui/ParticleEffect.h"
@@ -103,6 +105,22 @@ TEST_P(TapReachTest, ThePopupTakesTheTapsWhileTheWinEffectShows)
         EXPECT_NE(tapTarget(game, *control), control) << control->path() << " is reachable through the popup";
 }
 
+// The survey opener greets the first two scene starts; a reward won while it is up comes above it, so
+// the player claims first and finds the invitation after.
+TEST_P(TapReachTest, APopupWonUnderTheSurveyOpenerComesAboveIt)
+{
+    core::Pref::TIMES_OP_SURV.write(game.prefs, 0);
+    game.load(GetParam());
+    game.frames(1);
+    ASSERT_TRUE(game.element("Overlay/SurveyOpener").activeSelf());
+    winUpToThePopup();
+    ASSERT_TRUE(game.element("Overlay/SurveyOpener").activeSelf());
+    for (const char* path : {"Overlay/RewardPopup/Card/Claim", "Overlay/RewardPopup/Card/Double"}) {
+        engine::Element& control = game.element(path);
+        EXPECT_EQ(tapTarget(game, control), &control) << path << " under " << (tapTarget(game, control) ? tapTarget(game, control)->path() : "nothing");
+    }
+}
+
 // Whether a square of `size` centred at `centre` reaches into the glyphs of `amount`.
 bool coversAmount(const engine::Element& amount, engine::Vec2 centre, float size)
 {
@@ -147,6 +165,29 @@ TEST_P(TapReachTest, GameBarSitsAboveTheBottomBanner)
     constexpr float kBannerTop = -640 + 100;
     const engine::Element& bar = game.element("GameBar");
     EXPECT_GE(bar.worldPosition().y - bar.size().y / 2, kBannerTop);
+}
+
+// The overlay's round buttons sit at the top corners of the drop coin's board; the arrows at the ends
+// of its slide groove must stay in sight beside them, where only the background takes a tap.
+TEST(DropCoinGroove, ItsArrowsAreClearOfTheOverlaysControls)
+{
+    GameHarness game;
+    game.load("DropCoin");
+    game.frames(1);
+    const engine::Element& frame = game.element("Game/Board/Frame");
+    engine::Vec2 size{frame.size().x * frame.worldScale().x, frame.size().y * frame.worldScale().y};
+    // A point of the board sprite (584 x 752 pixels from its top left) in world units.
+    auto onBoard = [&](float x, float y) {
+        return engine::Vec2{frame.worldPosition().x + (x / 584 - 0.5f) * size.x, frame.worldPosition().y + (0.5f - y / 752) * size.y};
+    };
+    DropGame::art::GrooveArrowTips tips = DropGame::art::grooveArrowTips();
+    for (float tip : {tips.left, tips.right}) {
+        for (engine::Vec2 at : {onBoard(tip, tips.y), onBoard(tip, tips.y - 9), onBoard(tip, tips.y + 9)}) {
+            engine::Element* reached = game.runtime().input().controlAt({at.x + 360, 640 - at.y});
+            ASSERT_NE(reached, nullptr);
+            EXPECT_EQ(reached->name(), "Backdrop") << "the arrow at " << at.x << ", " << at.y << " is under " << reached->path();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, TapReachTest, ::testing::ValuesIn(gameSceneNames()),

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -120,6 +121,34 @@ TEST_F(TextFitTest, EveryTableTextInEveryLanguageFitsItsLabelWithEveryGlyph)
               language + " PayPal field");
         for (std::string_view text : shell::Language::MULTI_LANG_NOTIFICATION[static_cast<std::size_t>(lang)])
             check(std::string(text), {560, 90}, 28, true, language + " reminder");
+    }
+}
+
+// The background hint is a bubble whose label box is the bubble's inner face: every translation stays
+// inside it, both as the screenshots draw it (720 x 1280) and at the window's first size (450 x 800,
+// where the fonts are rendered smaller and lines can break in other places).
+TEST_F(TextFitTest, TheBackgroundHintStaysInsideItsBubbleInEveryLanguage)
+{
+    auto& writer = game.component<shell::Language>();
+    const engine::Element& label = game.element("Overlay/BackgroundHint/tx_click_on_background_color");
+    const auto& text = *label.get<engine::Text>();
+    const engine::Element& bubble = game.element("Overlay/BackgroundHint");
+    ASSERT_LE(label.size().y, bubble.size().y);
+    for (std::int32_t lang = 0; lang < 12; ++lang) {
+        core::Pref::PREF_SETTING_LANG.write(game.prefs, lang);
+        writer.initTexts();
+        for (float screenScale : {1.0f, 450.0f / 720.0f}) {
+            frontend::TextStyle style;
+            style.pixelSize = static_cast<int>(std::lround(text.fontSize * screenScale));
+            float pixelsPerUnit = static_cast<float>(style.pixelSize) / text.fontSize;
+            style.weight = text.bold ? FontWeight::Bold : FontWeight::Regular;
+            style.wrapWidth = static_cast<int>(label.size().x * pixelsPerUnit);
+            frontend::TextBlock block = cache.layout(text.text, style);
+            std::string where = "language " + std::to_string(lang) + " at " + std::to_string(style.pixelSize) + " px";
+            EXPECT_LE(static_cast<float>(block.width) / pixelsPerUnit, label.size().x) << where << ": \"" << text.text << "\"";
+            EXPECT_LE(static_cast<float>(block.height) / pixelsPerUnit, label.size().y)
+                << where << ": \"" << text.text << "\" takes " << block.lines.size() << " lines";
+        }
     }
 }
 
