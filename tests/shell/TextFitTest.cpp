@@ -152,5 +152,32 @@ TEST_F(TextFitTest, TheBackgroundHintStaysInsideItsBubbleInEveryLanguage)
     }
 }
 
+// The second row of the top bar: the dollar value at the left, the player's id right-aligned in the
+// middle, the exchange rate at the right. A balance under a cent can write ten digits of dollars, and
+// an id seven of its widest letter; they still stand apart, and the id stays clear of the rate.
+TEST_F(TextFitTest, TheTopBarsDollarValueIdAndRateStandApart)
+{
+    auto widthOf = [&](const engine::Element& element, const std::string& text) {
+        const auto& label = *element.get<engine::Text>();
+        frontend::TextStyle style;
+        style.pixelSize = static_cast<int>(label.fontSize);
+        style.weight = label.bold ? FontWeight::Bold : FontWeight::Regular;
+        return static_cast<float>(cache.layout(text, style).width);
+    };
+    auto right = [](const engine::Element& element) { return element.worldPosition().x + element.size().x / 2; };
+    const engine::Element& dollar = game.element("Overlay/Top/Dollar");
+    const engine::Element& id = game.element("Overlay/Top/Id");
+    const engine::Element& caption = game.element("Overlay/RateIcon/Caption");
+    ASSERT_EQ(id.get<engine::Text>()->align, engine::Text::Align::Right);
+    ASSERT_EQ(caption.get<engine::Text>()->align, engine::Text::Align::Right);
+
+    float longestDollar = widthOf(dollar, "$0.0061999997");
+    EXPECT_LE(longestDollar, dollar.size().x * 1.25f) << "the longest dollar value would shrink by more than a fifth";
+    float idStart = right(id) - widthOf(id, "ID: WWWWWWW");
+    EXPECT_LE(right(dollar), idStart);
+    float captionStart = right(caption) - widthOf(caption, caption.get<engine::Text>()->text);
+    EXPECT_LE(right(id), captionStart);
+}
+
 } // namespace
 } // namespace games_test
