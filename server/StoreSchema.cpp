@@ -14,8 +14,9 @@ constexpr int kSchemaVersion = 3;
 
 // The tables as both stores spell them: {integer} is a 64-bit whole number (SQLite's INTEGER,
 // PostgreSQL's BIGINT), {key} a generated row key and {serial_key} one never used twice. The
-// indexes by state and by time serve the console's payout queue and its statistics of a period;
-// they are made on every start, so a file made before them gets them too.
+// indexes by state and by time serve the console's payout queue and its statistics of a period
+// (the report indexes hold every column the statistics read, so a period is read from the index
+// alone); they are made on every start, so a file made before them gets them too.
 constexpr const char* kTables = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
   id {key},
@@ -63,14 +64,16 @@ CREATE TABLE IF NOT EXISTS ad_reports (
   coins {integer} NOT NULL,
   reported_at {integer} NOT NULL
 );
-CREATE INDEX IF NOT EXISTS ad_reports_by_time ON ad_reports(reported_at);
+CREATE INDEX IF NOT EXISTS ad_reports_by_time
+  ON ad_reports(reported_at, ad_type, coins, account_id);
 CREATE TABLE IF NOT EXISTS playtime_reports (
   id {key},
   account_id {integer} NOT NULL REFERENCES accounts(id),
   play_time {integer} NOT NULL,
   reported_at {integer} NOT NULL
 );
-CREATE INDEX IF NOT EXISTS playtime_reports_by_time ON playtime_reports(reported_at);
+CREATE INDEX IF NOT EXISTS playtime_reports_by_time
+  ON playtime_reports(reported_at, play_time, account_id);
 CREATE TABLE IF NOT EXISTS settings (
   name TEXT PRIMARY KEY,
   value TEXT NOT NULL
