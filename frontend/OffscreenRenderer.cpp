@@ -16,6 +16,7 @@ Opened<OffscreenRenderer> OffscreenRenderer::create(engine::SpriteLibrary& sprit
         return Opened<OffscreenRenderer>::failure(std::string("Cannot create the software renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(offscreen->sdlRenderer_.get(), SDL_BLENDMODE_BLEND);
     offscreen->renderer_ = std::make_unique<Renderer>(offscreen->sdlRenderer_.get(), sprites, log);
+    offscreen->renderer_->setKeepsFrame(true);
     return Opened<OffscreenRenderer>::success(std::move(offscreen));
 }
 

@@ -26,6 +26,8 @@ constexpr float kInputPadding = 16;
 constexpr float kParticleFadeShare = 0.35f; // particles fade out over the last part of their life
 // A layer is worth keeping once it saves drawing at least this many copies.
 constexpr std::size_t kMinLayerCopies = 2;
+// A changed part larger than this share of the screen is drawn as a whole frame.
+constexpr float kPartialShare = 0.6f;
 
 Uint8 channel(float value)
 {
@@ -105,6 +107,13 @@ void Renderer::collectTree(const engine::Element& root)
 
 void Renderer::submit(const Copy& copy)
 {
+    if (!copy.texture) {
+        SDL_SetRenderDrawColor(renderer_, copy.rgba[0], copy.rgba[1], copy.rgba[2], copy.rgba[3]);
+        SDL_SetRenderDrawBlendMode(renderer_, copy.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRectF(renderer_, &copy.destination);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_SetTextureColorMod(copy.texture, copy.rgba[0], copy.rgba[1], copy.rgba[2]);
     SDL_SetTextureAlphaMod(copy.texture, copy.rgba[3]);
     // An opaque texture drawn unfaded and upright covers what is below it: no need to blend. (Turned,
@@ -146,19 +155,53 @@ void Renderer::buildLayer(std::size_t count)
     layerCopies_.assign(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+std::size_t Renderer::lastFullCover() const
+{
+    for (std::size_t i = frame_.size(); i-- > 0;) {
+        const Copy& copy = frame_[i];
+        if ((copy.opaque || !copy.texture) && copy.rgba[3] == 255 && copy.angle == 0 && !copy.hasSource &&
+            copy.destination.x <= 0 &&
+            copy.destination.y <= 0 && copy.destination.x + copy.destination.w >= kLogicalWidth &&
+            copy.destination.y + copy.destination.h >= kLogicalHeight)
+            return i;
+    }
+    return 0;
+}
+
+SDL_FRect Renderer::changedArea() const
+{
+    std::size_t oldSize = lastDrawn_.size();
+    std::size_t newSize = frame_.size();
+    auto first = static_cast<std::size_t>(
+        std::mismatch(frame_.begin(), frame_.end(), lastDrawn_.begin(), lastDrawn_.end()).first - frame_.begin());
+    std::size_t same = 0; // copies alike at the end of both frames
+    while (same < std::min(oldSize, newSize) - first && frame_[newSize - 1 - same] == lastDrawn_[oldSize - 1 - same])
+        ++same;
+    float left = kLogicalWidth, top = kLogicalHeight, right = 0, bottom = 0;
+    auto include = [&](const SDL_FRect& bounds) {
+        left = std::min(left, bounds.x);
+        top = std::min(top, bounds.y);
+        right = std::max(right, bounds.x + bounds.w);
+        bottom = std::max(bottom, bounds.y + bounds.h);
+    };
+    for (std::size_t i = first; i + same < oldSize; ++i)
+        include(lastDrawn_[i].bounds);
+    for (std::size_t i = first; i + same < newSize; ++i)
+        include(frame_[i].bounds);
+    // A pixel of margin for filtering and rounding.
+    left = std::max(0.0f, std::floor(left) - 2);
+    top = std::max(0.0f, std::floor(top) - 2);
+    right = std::min(static_cast<float>(kLogicalWidth), std::ceil(right) + 2);
+    bottom = std::min(static_cast<float>(kLogicalHeight), std::ceil(bottom) + 2);
+    if (right <= left || bottom <= top)
+        return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 void Renderer::submitFrame()
 {
     // Whatever lies below the last copy that covers the whole screen is not seen.
-    std::size_t start = 0;
-    for (std::size_t i = frame_.size(); i-- > 0;) {
-        const Copy& copy = frame_[i];
-        if (copy.opaque && copy.rgba[3] == 255 && copy.angle == 0 && !copy.hasSource && copy.destination.x <= 0 &&
-            copy.destination.y <= 0 && copy.destination.x + copy.destination.w >= kLogicalWidth &&
-            copy.destination.y + copy.destination.h >= kLogicalHeight) {
-            start = i;
-            break;
-        }
-    }
+    std::size_t start = lastFullCover();
     auto sameAsLayer = [this] {
         return layer_ && !layerCopies_.empty() && layerCopies_.size() <= frame_.size() &&
                std::equal(layerCopies_.begin(), layerCopies_.end(), frame_.begin());
@@ -173,18 +216,45 @@ void Renderer::submitFrame()
             useLayer = sameAsLayer();
         }
     }
+    // Where the target still shows the last frame, only the part that changed is drawn again.
+    const SDL_FRect whole{0, 0, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
+    SDL_FRect area = keepsFrame_ && !lastDrawn_.empty() ? changedArea() : whole;
+    bool partial = area.w * area.h < kPartialShare * whole.w * whole.h;
+    // SDL crops a scaled texture to the clip rectangle in whole source pixels, which shifts what it
+    // shows: a frame with one in the changed part is drawn whole.
+    for (std::size_t i = start; partial && i < frame_.size(); ++i) {
+        const SDL_FRect& bounds = frame_[i].bounds;
+        partial = !(frame_[i].scaled && bounds.x < area.x + area.w && area.x < bounds.x + bounds.w &&
+                    bounds.y < area.y + area.h && area.y < bounds.y + bounds.h);
+    }
+    if (partial) {
+        SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
+                      static_cast<int>(area.h)};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
     if (useLayer && layerCopies_.size() > start) {
         SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
-        SDL_FRect whole{0, 0, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
         SDL_RenderCopyF(renderer_, layer_.get(), nullptr, &whole);
         start = layerCopies_.size();
     } else if (start == 0 || frame_.empty()) {
         SDL_SetRenderDrawColor(renderer_, channel(kClearColor.r), channel(kClearColor.g), channel(kClearColor.b),
                                channel(kClearColor.a));
-        SDL_RenderClear(renderer_);
+        if (partial) {
+            // A clear ignores the clip rectangle; a fill that does not blend keeps to it.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRectF(renderer_, &area);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else
+            SDL_RenderClear(renderer_);
     }
-    for (std::size_t i = start; i < frame_.size(); ++i)
-        submit(frame_[i]);
+    for (std::size_t i = start; i < frame_.size(); ++i) {
+        const SDL_FRect& bounds = frame_[i].bounds;
+        if (!partial || (bounds.x < area.x + area.w && area.x < bounds.x + bounds.w && bounds.y < area.y + area.h &&
+                         area.y < bounds.y + bounds.h))
+            submit(frame_[i]);
+    }
+    if (partial)
+        SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 Renderer::Placement Renderer::place(const engine::Element& element)
@@ -228,7 +298,9 @@ void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRec
     if (!texture || destination.w <= 0 || destination.h <= 0 || color.a <= 0)
         return;
     Copy& copy = frame_.emplace_back();
-    copy.texture = texture.texture;
+    // An upright plain rectangle is a fill: no texture stretched, and exact inside a clip rectangle.
+    bool fill = texture.texture == textures_.white().texture && rotation == 0 && flip == SDL_FLIP_NONE;
+    copy.texture = fill ? nullptr : texture.texture;
     copy.generation = texture.generation;
     copy.opaque = texture.opaque;
     copy.hasSource = source != nullptr;
@@ -245,6 +317,31 @@ void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRec
     copy.rgba[2] = channel(color.b);
     copy.rgba[3] = channel(color.a);
     copy.flip = flip;
+    int sourceWidth = source ? source->w : texture.width;
+    int sourceHeight = source ? source->h : texture.height;
+    copy.scaled = !fill && (std::abs(destination.w * pixelScale_ - static_cast<float>(sourceWidth)) > 1 ||
+                            std::abs(destination.h * pixelScale_ - static_cast<float>(sourceHeight)) > 1);
+    copy.bounds = destination;
+    if (copy.angle != 0) {
+        // The corners turned about the rotation centre, and the box around them.
+        double radians = copy.angle * 3.14159265358979323846 / 180.0;
+        auto cosine = static_cast<float>(std::cos(radians));
+        auto sine = static_cast<float>(std::sin(radians));
+        float pivotX = destination.x + rotationCentre.x;
+        float pivotY = destination.y + rotationCentre.y;
+        float left = pivotX, top = pivotY, right = pivotX, bottom = pivotY;
+        for (float x : {destination.x, destination.x + destination.w}) {
+            for (float y : {destination.y, destination.y + destination.h}) {
+                float turnedX = pivotX + (x - pivotX) * cosine - (y - pivotY) * sine;
+                float turnedY = pivotY + (x - pivotX) * sine + (y - pivotY) * cosine;
+                left = std::min(left, turnedX);
+                right = std::max(right, turnedX);
+                top = std::min(top, turnedY);
+                bottom = std::max(bottom, turnedY);
+            }
+        }
+        copy.bounds = {left, top, right - left, bottom - top};
+    }
 }
 
 void Renderer::drawImage(const Placement& placement, const engine::Image& image, bool dimmed)

@@ -7,7 +7,8 @@
 // A frame is first put together as a list of texture copies and only then drawn: a frame whose list
 // is the same as the last drawn one is not drawn again (the target still shows it), and the leading
 // run of copies that stayed the same (backgrounds, boards) is kept as one layer texture and drawn as a
-// single copy.
+// single copy. On a target that keeps its pixels, only the box around the copies that changed is
+// drawn again.
 
 #include "engine/Math.h"
 #include "frontend/FontLibrary.h"
@@ -53,6 +54,9 @@ public:
     bool draw(const engine::Runtime& runtime);
     // The next draw draws, changed or not (the target lost its pixels, or its size changed).
     void invalidate() { lastDrawn_.clear(); }
+    // Whether the target keeps its pixels from one frame to the next (a software target does; a GPU
+    // back buffer need not): then only the part of a frame that changed is drawn again.
+    void setKeepsFrame(bool keeps) { keepsFrame_ = keeps; }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
     // Pixel bytes held: image textures (with the layer) and text textures.
@@ -63,7 +67,7 @@ public:
     [[nodiscard]] static engine::Vec2 toScreen(engine::Vec2 world);
 
 private:
-    // One texture copy of a frame, as SDL is asked to make it.
+    // One texture copy of a frame, as SDL is asked to make it; with no texture, a filled rectangle.
     struct Copy {
         SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
@@ -75,8 +79,14 @@ private:
         double angle = 0; // clockwise degrees, as SDL turns
         Uint8 rgba[4]{};
         SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_FRect bounds{}; // the screen box it touches (follows from the above; not compared)
+        bool scaled = false; // drawn at another size than the texture's (not compared)
         [[nodiscard]] bool operator==(const Copy& other) const;
     };
+    // The last copy that covers the whole screen opaquely (0 when none does).
+    [[nodiscard]] std::size_t lastFullCover() const;
+    // The screen box around every copy that differs between the last drawn frame and this one.
+    [[nodiscard]] SDL_FRect changedArea() const;
     void collectTree(const engine::Element& root);
     void submit(const Copy& copy);
     // Draws copies [from, end) after the layer, or everything when there is no usable layer.
@@ -118,6 +128,7 @@ private:
     int layerWidth_ = 0;
     int layerHeight_ = 0;
     float pixelScale_ = 1;
+    bool keepsFrame_ = false;
     const engine::InputField* focused_ = nullptr;
 };
 

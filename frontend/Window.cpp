@@ -95,9 +95,13 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     // With a logical size SDL letterboxes the drawing and reports pointer positions in logical pixels.
     SDL_RenderSetLogicalSize(sdl, Renderer::kLogicalWidth, Renderer::kLogicalHeight);
-    SDL_RendererInfo info;
-    window->vsync_ = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) != 0)
+        info.flags = 0;
+    window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     window->renderer_ = std::make_unique<Renderer>(sdl, runtime.sprites(), &runtime.log());
+    // SDL's software renderer draws into the window surface, which holds the last frame.
+    window->renderer_->setKeepsFrame((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     window->updatePixelScale();
     SDL_StopTextInput();
     return Opened<Window>::success(std::move(window));
