@@ -179,5 +179,23 @@ TEST_F(TextFitTest, TheTopBarsDollarValueIdAndRateStandApart)
     EXPECT_LE(right(id), captionStart);
 }
 
+// The treasure hunt's "out of keys" line sits in the gap between the chest board and the key button:
+// drawn with the real font, it stays above the button's top.
+TEST_F(TextFitTest, TheTreasureHuntsNoKeysLineStaysAboveTheKeyButton)
+{
+    game.load("TreasureHunt");
+    game.frames(1);
+    const engine::Element& line = game.element("Game/NoKeys");
+    const engine::Element& button = game.element("Game/KeyButton");
+    const auto& label = *line.get<engine::Text>();
+    frontend::TextStyle style;
+    style.pixelSize = static_cast<int>(label.fontSize);
+    style.weight = label.bold ? FontWeight::Bold : FontWeight::Regular;
+    frontend::TextBlock block = cache.layout(label.text, style);
+    ASSERT_EQ(block.lines.size(), 1u);
+    float lineBottom = line.worldPosition().y - static_cast<float>(block.height) / 2;
+    EXPECT_GE(lineBottom, button.worldPosition().y + button.size().y / 2);
+}
+
 } // namespace
 } // namespace games_test
