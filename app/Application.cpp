@@ -37,6 +37,7 @@ std::atomic<bool> gStopRequested{false};
 extern "C" void requestStop(int) { gStopRequested = true; }
 
 constexpr const char* kStartScene = "Start";
+constexpr std::size_t kKeptSpriteBytes = 8u << 20;
 
 platform::CurlHttpClient::Options httpOptions(std::chrono::milliseconds timeout)
 {
@@ -116,6 +117,8 @@ std::string Application::start()
     } catch (const std::logic_error& refused) {
         return refused.what(); // a class registered twice
     }
+    // Sprites are kept as textures once drawn; their bitmaps are only needed to make those.
+    parts.sprites.setKeptBytes(kKeptSpriteBytes);
     registerStartArt(parts.sprites);
     registerGameAssets(parts.sprites, parts.audio);
 

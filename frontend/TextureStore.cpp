@@ -63,6 +63,7 @@ void TextureStore::store(Stored& stored, const engine::Bitmap& bitmap)
 void TextureStore::trim()
 {
     retired_.clear();
+    sprites_->newFrame();
     if (shapeTextures_.size() > kMaxShapes)
         shapeTextures_.clear();
     if (radialTextures_.size() > kMaxRadials)
@@ -111,10 +112,10 @@ TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap&
     return texture;
 }
 
-TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int drawnHeight)
+TextureStore::SpriteTextures* TextureStore::spriteEntry(std::string_view name)
 {
     if (name.empty() || !sprites_->has(name))
-        return {};
+        return nullptr;
     std::uint64_t version = sprites_->version(name);
     auto it = spriteTextures_.find(name);
     if (it == spriteTextures_.end())
@@ -129,31 +130,57 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
         textures = SpriteTextures{};
         textures.version = version;
     }
+    if (textures.width < 0) {
+        const engine::Bitmap* bitmap = sprites_->get(name);
+        textures.width = bitmap ? bitmap->width : 0;
+        textures.height = bitmap ? bitmap->height : 0;
+    }
+    return textures.width > 0 && textures.height > 0 ? &textures : nullptr;
+}
+
+const engine::Bitmap* TextureStore::ownPixels(std::string_view name, const SpriteTextures& textures)
+{
     const engine::Bitmap* bitmap = sprites_->get(name);
-    if (!bitmap)
+    // Painted again after the library dropped them, the pixels are the same: the size says so.
+    if (!bitmap || bitmap->width != textures.width || bitmap->height != textures.height)
+        return nullptr;
+    return bitmap;
+}
+
+TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int drawnHeight)
+{
+    SpriteTextures* textures = spriteEntry(name);
+    if (!textures)
         return {};
-    bool smaller = drawnWidth > 0 && drawnHeight > 0 && drawnWidth < bitmap->width && drawnHeight < bitmap->height;
+    bool smaller = drawnWidth > 0 && drawnHeight > 0 && drawnWidth < textures->width && drawnHeight < textures->height;
     if (smaller) {
-        for (const Stored& sized : textures.sized) {
+        for (const Stored& sized : textures->sized) {
             if (sized.width == drawnWidth && sized.height == drawnHeight)
                 return view(sized);
         }
-        if (textures.sized.size() < kMaxSpriteSizes) {
-            Stored& sized = textures.sized.emplace_back();
+        if (textures->sized.size() < kMaxSpriteSizes) {
+            const engine::Bitmap* bitmap = ownPixels(name, *textures);
+            if (!bitmap)
+                return {};
+            Stored& sized = textures->sized.emplace_back();
             store(sized, downscaled(*bitmap, drawnWidth, drawnHeight));
             return view(sized);
         }
         // Drawn at ever new sizes (a pulse, a grow-in): the sprite's own pixels, scaled as drawn.
     }
-    if (!textures.full.texture && textures.full.width == 0)
-        store(textures.full, *bitmap);
-    return view(textures.full);
+    if (!textures->full.texture && textures->full.width == 0) {
+        const engine::Bitmap* bitmap = ownPixels(name, *textures);
+        if (!bitmap)
+            return {};
+        store(textures->full, *bitmap);
+    }
+    return view(textures->full);
 }
 
 std::pair<int, int> TextureStore::spriteSize(std::string_view name)
 {
-    const engine::Bitmap* bitmap = name.empty() ? nullptr : sprites_->get(name);
-    return bitmap ? std::pair{bitmap->width, bitmap->height} : std::pair{0, 0};
+    SpriteTextures* textures = spriteEntry(name);
+    return textures ? std::pair{textures->width, textures->height} : std::pair{0, 0};
 }
 
 engine::Bitmap TextureStore::downscaled(const engine::Bitmap& bitmap, int width, int height)

@@ -82,9 +82,15 @@ private:
     engine::SpriteLibrary* sprites_;
     struct SpriteTextures {
         std::uint64_t version = 0;
+        int width = -1; // the sprite's own size, known once it has been painted (the library may
+        int height = -1; // drop its pixels after, so they are not asked for each frame)
         Stored full;               // at the sprite's own size
         std::vector<Stored> sized; // at sizes it is drawn at, smaller than its own
     };
+    // The entry for the sprite at its current version, its own size known; null when it has no pixels.
+    SpriteTextures* spriteEntry(std::string_view name);
+    // The sprite's pixels from the library, to make a texture of; null when they are gone.
+    const engine::Bitmap* ownPixels(std::string_view name, const SpriteTextures& textures);
     std::map<std::string, SpriteTextures, std::less<>> spriteTextures_;
     std::map<ShapeKey, Stored> shapeTextures_;
     std::map<std::string, Stored> radialTextures_;

@@ -1,6 +1,8 @@
 #include "engine/gfx/SpriteLibrary.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -11,7 +13,7 @@ void SpriteLibrary::define(std::string_view name, Generator generator)
         it = entries_.emplace(std::string(name), Entry{}).first;
     Entry& entry = it->second;
     entry.generator = std::move(generator);
-    entry.bitmap = {};
+    setBitmap(entry, {});
     entry.generated = false;
     // A redefinition is new art: renderers holding the old pixels must upload again.
     ++entry.version;
@@ -28,12 +30,40 @@ const Bitmap* SpriteLibrary::get(std::string_view name)
     if (it == entries_.end())
         return nullptr;
     Entry& entry = it->second;
+    entry.askedInFrame = frame_;
     if (!entry.generated) {
         if (entry.generator)
-            entry.bitmap = entry.generator();
+            setBitmap(entry, entry.generator());
         entry.generated = true;
+        dropOverBound();
     }
     return &entry.bitmap;
+}
+
+void SpriteLibrary::setBitmap(Entry& entry, Bitmap bitmap)
+{
+    bytes_ -= entry.bitmap.pixels.size() * sizeof(std::uint32_t);
+    entry.bitmap = std::move(bitmap);
+    bytes_ += entry.bitmap.pixels.size() * sizeof(std::uint32_t);
+}
+
+void SpriteLibrary::dropOverBound()
+{
+    if (bytes_ <= keptBytes_)
+        return;
+    std::vector<Entry*> droppable;
+    for (auto& [name, entry] : entries_) {
+        if (entry.generator && entry.generated && entry.askedInFrame < frame_ && !entry.bitmap.pixels.empty())
+            droppable.push_back(&entry);
+    }
+    std::sort(droppable.begin(), droppable.end(),
+              [](const Entry* a, const Entry* b) { return a->askedInFrame < b->askedInFrame; });
+    for (Entry* entry : droppable) {
+        if (bytes_ <= keptBytes_)
+            break;
+        setBitmap(*entry, {});
+        entry->generated = false;
+    }
 }
 
 void SpriteLibrary::replace(std::string_view name, Bitmap bitmap)
@@ -42,17 +72,9 @@ void SpriteLibrary::replace(std::string_view name, Bitmap bitmap)
     if (it == entries_.end())
         it = entries_.emplace(std::string(name), Entry{}).first;
     Entry& entry = it->second;
-    entry.bitmap = std::move(bitmap);
+    setBitmap(entry, std::move(bitmap));
     entry.generated = true;
     ++entry.version;
-}
-
-std::size_t SpriteLibrary::bytes() const
-{
-    std::size_t total = 0;
-    for (const auto& [name, entry] : entries_)
-        total += entry.bitmap.pixels.size() * sizeof(std::uint32_t);
-    return total;
 }
 
 std::uint64_t SpriteLibrary::version(std::string_view name) const

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(SpriteLibrary, GeneratesOnFirstUseOnceAndVersionsEveryChange)
@@ -42,6 +46,51 @@ TEST(SpriteLibrary, GeneratesOnFirstUseOnceAndVersionsEveryChange)
     EXPECT_EQ(sprites.version("missing"), 0u);
     sprites.replace("scratch/cover", engine::Painter::canvas(3, 3));
     EXPECT_TRUE(sprites.has("scratch/cover")) << "replace also creates";
+}
+
+TEST(SpriteLibrary, KeepsAtMostItsBoundDroppingWhatWasNotAskedForThisFrameAndPaintsItAgainTheSame)
+{
+    engine::SpriteLibrary sprites;
+    std::map<std::string, int> calls;
+    for (const char* name : {"a", "b", "c"}) {
+        sprites.define(name, [&calls, name] {
+            ++calls[name];
+            return engine::Painter::canvas(16, 16, {name[0] == 'a' ? 1.0f : 0.0f, 0.5f, 0, 1}); // 1 KiB
+        });
+    }
+    sprites.replace("cover", engine::Painter::canvas(16, 16)); // painted at run time: nothing to paint it again
+    sprites.setKeptBytes(2048 + 1024);
+
+    const engine::Bitmap* a = sprites.get("a");
+    std::vector<std::uint32_t> firstA = a->pixels;
+    std::uint64_t versionA = sprites.version("a");
+    const engine::Bitmap* b = sprites.get("b");
+    const engine::Bitmap* c = sprites.get("c");
+    EXPECT_EQ(sprites.bytes(), 4096u) << "what this frame asked for stays, over the bound";
+    EXPECT_EQ(a->pixels, firstA) << "and its pointers stay good";
+    EXPECT_EQ(b->width, 16);
+    EXPECT_EQ(c->width, 16);
+
+    sprites.newFrame();
+    (void)sprites.get("b");
+    sprites.newFrame();
+    sprites.define("d", [] { return engine::Painter::canvas(16, 16); });
+    (void)sprites.get("d");
+    EXPECT_LE(sprites.bytes(), 3072u);
+    EXPECT_EQ(calls["a"], 1);
+    (void)sprites.get("a");
+    EXPECT_EQ(calls["a"], 2) << "a, asked for longest ago, was dropped and is painted again";
+    EXPECT_EQ(sprites.get("a")->pixels, firstA);
+    EXPECT_EQ(sprites.version("a"), versionA) << "painted again is not a change";
+    EXPECT_EQ(sprites.get("cover")->width, 16) << "replaced pixels are never dropped";
+
+    engine::SpriteLibrary unbounded;
+    unbounded.define("a", [] { return engine::Painter::canvas(64, 64); });
+    (void)unbounded.get("a");
+    unbounded.newFrame();
+    unbounded.define("b", [] { return engine::Painter::canvas(64, 64); });
+    (void)unbounded.get("b");
+    EXPECT_EQ(unbounded.bytes(), 2u * 64 * 64 * 4) << "without a bound everything stays";
 }
 
 TEST(AudioLibrary, GeneratesOnceAndNamesTheClip)

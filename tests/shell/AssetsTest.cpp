@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,6 +99,17 @@ TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
         for (std::uint32_t pixel : bitmap->pixels)
             visible += (pixel >> 24) > 24 ? 1 : 0;
         EXPECT_GT(visible, bitmap->pixels.size() / 50) << name << " paints almost nothing";
+    }
+    // A bitmap the library dropped is painted again: it has to come out the same.
+    std::map<std::string, std::vector<std::uint32_t>> painted;
+    for (const std::string& name : spriteNames)
+        painted[name] = sprites.get(name)->pixels;
+    sprites.setKeptBytes(0);
+    for (const std::string& name : spriteNames) {
+        sprites.newFrame();
+        sprites.define("probe", [] { return engine::Bitmap{1, 1, {0xFFFFFFFFu}}; });
+        (void)sprites.get("probe"); // painting it drops every bitmap asked for before
+        EXPECT_EQ(sprites.get(name)->pixels, painted[name]) << name << " paints differently a second time";
     }
     // The shared players' seventeen sounds and seven tracks, and the games' own clips.
     EXPECT_GE(clipNames.size(), 17u + 7u);
