@@ -50,7 +50,7 @@ Bitmap roundButton(Color base, int diameter)
 
 Bitmap panel()
 {
-    Bitmap art = Painter::canvas(600, 700);
+    Bitmap art = Painter::canvas(static_cast<int>(kPanelSize.x), static_cast<int>(kPanelSize.y));
     Painter painter(art);
     painter.setShadow({0, 12}, Color{0, 0, 0, 0.5f}, 16);
     painter.fillRoundedRect({10, 10, 580, 670}, 48, hex(0xffd45a));
@@ -58,7 +58,8 @@ Bitmap panel()
     painter.fillRoundedRect({18, 18, 564, 654}, 42, Paint::vertical(18, 672, hex(0xffe89a), hex(0xe79b1f)));
     painter.fillRoundedRect({32, 32, 536, 626}, 32,
                             Paint::radial({300, 260}, 460, {{0, hex(0x8f4ee8)}, {0.6f, hex(0x5a23b8)}, {1, hex(0x36136f)}}));
-    painter.strokeRoundedRect({36, 36, 528, 618}, 28, 3, Color{1, 1, 1, 0.25f});
+    painter.strokeRoundedRect({kPanelFace.left, kPanelFace.top, kPanelFace.right - kPanelFace.left, kPanelFace.bottom - kPanelFace.top},
+                              28, 3, Color{1, 1, 1, 0.25f});
     for (int i = 0; i < 6; ++i) {
         float x = 70.0f + static_cast<float>(i) * 92;
         sparkle(painter, {x, 52}, 9, 0.7f);

@@ -11,6 +11,13 @@ namespace shell::art {
 [[nodiscard]] engine::Bitmap button(engine::Color base, int width = 360, int height = 128);
 [[nodiscard]] engine::Bitmap roundButton(engine::Color base, int diameter = 120);
 [[nodiscard]] engine::Bitmap panel();
+// The popup panel is 600 x 700; its purple face, inside the gold frame and the face's light rim, spans
+// these rows and columns of it. Controls laid on a panel stay on this face.
+struct PanelFace {
+    float left, top, right, bottom;
+};
+inline constexpr PanelFace kPanelFace{36, 36, 564, 654};
+inline constexpr engine::Vec2 kPanelSize{600, 700};
 [[nodiscard]] engine::Bitmap ribbon();
 [[nodiscard]] engine::Bitmap pill(engine::Color base, int width, int height);
 // A full-screen backdrop: radial glow from `glow` to `edge` behind alternating rays.

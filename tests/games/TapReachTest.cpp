@@ -8,6 +8,7 @@
 #include "core/TurnGame.h"
 #include "engine/Element.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScratchCard.h"
 #include "games/dropcoin/ControllerDropCoin.h"
 #include "games/dropcoin/DropCoinArt.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Text.h"
 #include "shell/EffectBurst.h"
+#include "shell/art/UiArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +189,33 @@ TEST(DropCoinGroove, ItsArrowsAreClearOfTheOverlaysControls)
             ASSERT_NE(reached, nullptr);
             EXPECT_EQ(reached->name(), "Backdrop") << "the arrow at " << at.x << ", " << at.y << " is under " << reached->path();
         }
+    }
+}
+
+// The popup's claim and double controls sit on the card's purple face, not across its gold frame.
+TEST(RewardPopupCard, ItsControlsLieOnThePanelsFace)
+{
+    GameHarness game;
+    game.load("TurnWheel");
+    game.frames(1);
+    const engine::Element& card = game.element("Overlay/RewardPopup/Card");
+    ASSERT_EQ(card.get<engine::Image>()->sprite, "shell/panel");
+    engine::Vec2 centre = card.worldPosition();
+    engine::Vec2 size = card.size();
+    using shell::art::kPanelFace;
+    using shell::art::kPanelSize;
+    float left = centre.x - size.x / 2 + kPanelFace.left / kPanelSize.x * size.x;
+    float right = centre.x - size.x / 2 + kPanelFace.right / kPanelSize.x * size.x;
+    float top = centre.y + size.y / 2 - kPanelFace.top / kPanelSize.y * size.y;
+    float bottom = centre.y + size.y / 2 - kPanelFace.bottom / kPanelSize.y * size.y;
+    for (const char* path : {"Overlay/RewardPopup/Card/Claim", "Overlay/RewardPopup/Card/Double"}) {
+        const engine::Element& control = game.element(path);
+        engine::Vec2 at = control.worldPosition();
+        engine::Vec2 half{control.size().x / 2, control.size().y / 2};
+        EXPECT_GE(at.x - half.x, left) << path;
+        EXPECT_LE(at.x + half.x, right) << path;
+        EXPECT_LE(at.y + half.y, top) << path;
+        EXPECT_GE(at.y - half.y, bottom) << path;
     }
 }
 
