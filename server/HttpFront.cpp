@@ -4,9 +4,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <iterator>
 #include <mutex>
@@ -70,6 +73,15 @@ std::string forwardedAddress(std::string_view header) {
   return invalid ? std::string() : parsed.to_string();
 }
 
+// Each with the hint that one thread runs it.
+std::vector<std::unique_ptr<net::io_context>> makeContexts(std::size_t ioThreads) {
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  for (std::size_t i = 0; i < std::max<std::size_t>(ioThreads, 1); ++i) {
+    contexts.push_back(std::make_unique<net::io_context>(1));
+  }
+  return contexts;
+}
+
 bool needsBody(http::verb method) {
   return method == http::verb::post || method == http::verb::put || method == http::verb::patch;
 }
@@ -83,7 +95,8 @@ struct HttpFront::State {
       : limits(limitsIn),
         handler(std::move(handlerIn)),
         observer(observerIn),
-        workers(limitsIn.workerThreads, limitsIn.maxWaitingConnections) {}
+        workers(limitsIn.workerThreads, limitsIn.maxWaitingConnections),
+        contexts(makeContexts(limitsIn.ioThreads)) {}
 
   void accept();
   void retryAccept();
@@ -107,9 +120,13 @@ struct HttpFront::State {
   std::unordered_map<std::string, std::size_t> perAddress;
 
   WorkerPool workers;
-  net::io_context io;
-  tcp::acceptor acceptor{io};
-  net::steady_timer acceptRetry{io};
+  // One context and one thread for each I/O thread: a connection stays on the context it was
+  // accepted onto, so its handlers run one at a time without a strand, and no two I/O threads
+  // take turns on one shared queue and poller.
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::size_t nextContext = 0;
+  tcp::acceptor acceptor{*contexts.front()};
+  net::steady_timer acceptRetry{*contexts.front()};
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -128,13 +145,17 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void start() { awaitRequest(); }
 
-  // On the session's strand: idle connections close now, the others after their answer.
+  // On the session's I/O thread: idle connections close now, the others after their answer.
   void stopGracefully() {
     if (phase_ == Phase::Idle) {
       stream_.close();
     }
   }
-  void closeNow() { stream_.close(); }
+  void closeNow() {
+    std::lock_guard lock(socketUse_);
+    closed_ = true;
+    stream_.close();
+  }
   [[nodiscard]] net::any_io_executor executor() { return stream_.get_executor(); }
 
  private:
@@ -153,7 +174,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     // An idle connection keeps no buffers: it waits with a small scratch area of its own.
     parser_.reset();
-    response_ = {};
+    std::string().swap(outgoing_);
     buffer_.shrink_to_fit();
     stream_.expires_after(front_.limits.keepAliveTimeout);
     stream_.async_read_some(net::buffer(scratch_),
@@ -304,11 +325,14 @@ class Session : public std::enable_shared_from_this<Session> {
         message.keep_alive() && served_ < front_.limits.keepAliveMaxRequests;
     auto request = std::make_shared<HttpRequest>(takeRequest());
     auto self = shared_from_this();
+    // The worker sends the answer itself, so it reaches the client without waiting for an I/O
+    // thread to wake; the I/O thread only learns afterwards that the connection is its again.
     const bool posted = front_.workers.post(request->remoteAddress, [self, request, keepAlive] {
-      auto response = std::make_shared<HttpResponse>();
-      self->front_.handler(*request, *response);
-      net::post(self->executor(),
-                [self, response, keepAlive] { self->answer(std::move(*response), keepAlive); });
+      HttpResponse response;
+      self->front_.handler(*request, response);
+      self->encode(std::move(response), keepAlive);
+      self->sendWhatFits();
+      net::post(self->executor(), [self] { self->writeRest(); });
     });
     if (!posted) {
       HttpResponse busy;
@@ -328,30 +352,84 @@ class Session : public std::enable_shared_from_this<Session> {
     answer(std::move(response), false);
   }
 
+  // On the session's I/O thread: an answer of the front's own.
   void answer(HttpResponse response, bool keepAlive) {
-    phase_ = Phase::Writing;
+    encode(std::move(response), keepAlive);
+    sendWhatFits();
+    writeRest();
+  }
+
+  // The answer's bytes as the HTTP/1.1 serializer writes them.
+  void encode(HttpResponse response, bool keepAlive) {
     keepAlive_ = keepAlive && !front_.stopping;
-    response_ = {};
-    response_.version(version_);
-    response_.result(static_cast<unsigned>(response.status));
+    http::response<http::string_body> message;
+    message.version(version_);
+    message.result(static_cast<unsigned>(response.status));
     for (auto& [name, value] : response.headers) {
-      response_.insert(name, value);
+      message.insert(name, value);
     }
     if (!response.contentType.empty()) {
-      response_.set(http::field::content_type, response.contentType);
+      message.set(http::field::content_type, response.contentType);
     }
     if (response.status != 204 && response.status >= 200) {
-      response_.content_length(response.body.size());
+      message.content_length(response.body.size());
     }
     if (!head_) {
-      response_.body() = std::move(response.body);
+      message.body() = std::move(response.body);
     }
-    response_.keep_alive(keepAlive_);
+    message.keep_alive(keepAlive_);
+    http::response_serializer<http::string_body> serializer(message);
+    outgoing_.clear();
+    sentBytes_ = 0;
+    beast::error_code error;
+    while (!error && !serializer.is_done()) {
+      serializer.next(error, [&](beast::error_code&, const auto& buffers) {
+        std::size_t size = 0;
+        for (const auto buffer : beast::buffers_range_ref(buffers)) {
+          outgoing_.append(static_cast<const char*>(buffer.data()), buffer.size());
+          size += buffer.size();
+        }
+        serializer.consume(size);
+      });
+    }
+  }
+
+  // Sends what the socket takes at once, without waiting. A worker calls it while the
+  // connection's I/O thread leaves the socket alone (it does not read while a request is at the
+  // store); only closeNow() may touch the socket then, and it takes the same lock.
+  void sendWhatFits() {
+    std::lock_guard lock(socketUse_);
+    if (closed_) {
+      return;
+    }
+    const int socket = stream_.socket().native_handle();
+    while (sentBytes_ < outgoing_.size()) {
+      const auto sent = ::send(socket, outgoing_.data() + sentBytes_,
+                               outgoing_.size() - sentBytes_, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent < 0 && errno == EINTR) {
+        continue;
+      }
+      if (sent <= 0) {
+        return;  // full (the rest goes out asynchronously) or broken (the write reports it)
+      }
+      sentBytes_ += static_cast<std::size_t>(sent);
+    }
+  }
+
+  // On the session's I/O thread: whatever the socket did not take at once.
+  void writeRest() {
+    phase_ = Phase::Writing;
+    if (sentBytes_ == outgoing_.size()) {
+      onWritten({});
+      return;
+    }
     stream_.expires_after(front_.limits.writeTimeout);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this()](beast::error_code error, std::size_t) {
-                        self->onWritten(error);
-                      });
+    net::async_write(stream_,
+                     net::buffer(outgoing_.data() + sentBytes_,
+                                 outgoing_.size() - sentBytes_),
+                     [self = shared_from_this()](beast::error_code error, std::size_t) {
+                       self->onWritten(error);
+                     });
   }
 
   void onWritten(beast::error_code error) {
@@ -389,7 +467,11 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
-  http::response<http::string_body> response_;
+  // The answer being sent and how much of it has gone.
+  std::string outgoing_;
+  std::size_t sentBytes_ = 0;
+  std::mutex socketUse_;
+  bool closed_ = false;
   HttpFront::State& front_;
   const std::string address_;
   const bool fromTrustedProxy_;
@@ -443,7 +525,8 @@ void HttpFront::State::forEachSession(Action action) {
 }
 
 void HttpFront::State::accept() {
-  acceptor.async_accept(net::make_strand(io), [this](beast::error_code error, tcp::socket socket) {
+  net::io_context& home = *contexts[nextContext++ % contexts.size()];
+  acceptor.async_accept(home, [this](beast::error_code error, tcp::socket socket) {
     if (error) {
       if (acceptor.is_open() && !stopping) {
         retryAccept();  // out of descriptors, say: try again shortly instead of spinning
@@ -497,7 +580,7 @@ HttpFront::~HttpFront() {
 
 std::optional<int> HttpFront::bind(const std::string& host, int port) {
   beast::error_code error;
-  tcp::resolver resolver(state_->io);
+  tcp::resolver resolver(*state_->contexts.front());
   const auto endpoints = resolver.resolve(host, std::to_string(port),
                                           tcp::resolver::passive | tcp::resolver::numeric_service,
                                           error);
@@ -530,19 +613,21 @@ bool HttpFront::serve() {
     state.inServe = false;
     return state.stopping.load();
   }
-  auto guard = net::make_work_guard(state.io);
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+  for (auto& context : state.contexts) {
+    guards.push_back(net::make_work_guard(*context));
+  }
   state.accept();
   std::vector<std::thread> threads;
-  const std::size_t count = state.limits.ioThreads == 0 ? 1 : state.limits.ioThreads;
-  for (std::size_t i = 0; i < count; ++i) {
-    threads.emplace_back([&state] { state.io.run(); });
+  for (auto& context : state.contexts) {
+    threads.emplace_back([&context] { context->run(); });
   }
   state.serving = true;
   {
     std::unique_lock lock(state.mutex);
     state.changed.wait(lock, [&state] { return state.stopping.load(); });
   }
-  net::post(state.io, [&state] {
+  net::post(*state.contexts.front(), [&state] {
     beast::error_code ignored;
     state.acceptor.close(ignored);
     state.acceptRetry.cancel();
@@ -560,8 +645,10 @@ bool HttpFront::serve() {
   }
   // Requests still at the store finish there; their answers have no socket left to go to.
   state.workers.shutdown();
-  guard.reset();
-  state.io.stop();
+  guards.clear();
+  for (auto& context : state.contexts) {
+    context->stop();
+  }
   for (auto& thread : threads) {
     thread.join();
   }

@@ -1,5 +1,6 @@
 // The event-driven HTTP/1.1 front of the server: a few I/O threads hold any number of connections,
-// and each complete request is handed to a bounded pool of workers that runs the endpoints.
+// and each complete request is handed to a bounded pool of workers that runs the endpoints and
+// sends the answer.
 //
 // It reads requests one after the other from a connection (pipelined requests are answered in
 // their order), answers a request that arrived before its client half-closed, cuts a request that
