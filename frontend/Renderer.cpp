@@ -69,6 +69,13 @@ engine::Vec2 Renderer::toScreen(engine::Vec2 world)
     return {kLogicalWidth * 0.5f + world.x, kLogicalHeight * 0.5f - world.y};
 }
 
+int Renderer::drawnPixels(float logical) const
+{
+    // SDL's software renderer cuts a copy's size to whole output pixels this way: a texture of this
+    // size is copied without scaling.
+    return static_cast<int>(logical * pixelScale_);
+}
+
 int Renderer::texturePixels(float logical) const
 {
     return quantisedPixels(static_cast<int>(std::lround(logical * pixelScale_)));
@@ -319,8 +326,7 @@ void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRec
     copy.flip = flip;
     int sourceWidth = source ? source->w : texture.width;
     int sourceHeight = source ? source->h : texture.height;
-    copy.scaled = !fill && (std::abs(destination.w * pixelScale_ - static_cast<float>(sourceWidth)) > 1 ||
-                            std::abs(destination.h * pixelScale_ - static_cast<float>(sourceHeight)) > 1);
+    copy.scaled = !fill && (drawnPixels(destination.w) != sourceWidth || drawnPixels(destination.h) != sourceHeight);
     copy.bounds = destination;
     if (copy.angle != 0) {
         // The corners turned about the rotation centre, and the box around them.
@@ -370,8 +376,7 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
                 size.y = size.x / aspect;
         }
         texture = radial ? textures_.radialSprite(image.sprite, fill)
-                         : textures_.sprite(image.sprite, static_cast<int>(std::lround(size.x * pixelScale_)),
-                                            static_cast<int>(std::lround(size.y * pixelScale_)));
+                         : textures_.sprite(image.sprite, drawnPixels(size.x), drawnPixels(size.y));
         if (!texture)
             warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "
                      "sprite library before the scene loads.");

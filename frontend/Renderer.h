@@ -115,6 +115,8 @@ private:
     void copy(const TextureView& texture, const SDL_Rect* source, SDL_FRect destination, SDL_FPoint rotationCentre,
               float rotation, engine::Color color, SDL_RendererFlip flip = SDL_FLIP_NONE);
     [[nodiscard]] int texturePixels(float logical) const;
+    // The output pixels a copy `logical` wide covers.
+    [[nodiscard]] int drawnPixels(float logical) const;
 
     SDL_Renderer* renderer_;
     OnceWarnings warnings_;
