@@ -7,6 +7,7 @@
 // request twice.
 
 #include "ServerProcess.h"
+#include "core/BuildSettings.h"
 #include "platform/CurlHttpClient.h"
 
 #include <deque>
@@ -23,6 +24,13 @@ public:
     explicit ReferenceServer(const std::filesystem::path& database);
     // Empty when the server did not say where it listens.
     [[nodiscard]] const std::string& url() const { return url_; }
+    // Points a game's server and its connectivity check at this server: nothing of the game's may go
+    // to a name the machine has to look up, as a lookup can stall for seconds and hold up its frames.
+    void serve(core::BuildSettings& settings) const
+    {
+        settings.serverAddress = url_;
+        settings.connectivityUrl = url_ + "/ping";
+    }
 
     // `pillowick-server admin --db DATABASE ARGS...`; its standard output, empty when it failed.
     std::string admin(const std::vector<std::string>& arguments) const;

@@ -57,7 +57,7 @@ protected:
     {
         h.reset();
         h = std::make_unique<Harness>(kDevice, meddler.get());
-        h->settings.serverAddress = server->url();
+        server->serve(h->settings);
         if (settings) {
             spine_test::copySettings(*settings, h->prefs);
             (void)h->prefs.save(); // what the run starts from is on disk
@@ -121,7 +121,7 @@ TEST_P(RealServerChaos, TheServerEndsWithStartPlusClaimsPlusGiftsLessPayoutsExac
 {
     meddler->decide = [this](const platform::HttpRequest& request) { return network(request); };
     launch(nullptr);
-    ASSERT_TRUE(h->framesUntil([&] { return core::Pref::PREF_WHICH_LOGIN.read(h->prefs) == 33 && quiet(); }, 10));
+    ASSERT_TRUE(h->framesUntil([&] { return core::Pref::PREF_WHICH_LOGIN.read(h->prefs) == 33 && quiet(); }));
     int claimed = 0;
     for (int step = 0; step < 120; ++step) {
         int r = roll();
@@ -154,9 +154,9 @@ TEST_P(RealServerChaos, TheServerEndsWithStartPlusClaimsPlusGiftsLessPayoutsExac
     ASSERT_TRUE(h->framesUntil([&] {
         meddler->pump();
         return quiet();
-    }, 20));
+    }));
     h->manager().startSync(false, false, 0);
-    ASSERT_TRUE(h->framesUntil([&] { return quiet(); }, 10));
+    ASSERT_TRUE(h->framesUntil([&] { return quiet(); }));
     h->frames(40);
 
     nlohmann::json account = nlohmann::json::parse(server->admin({"account", kDevice}), nullptr, false);

@@ -43,7 +43,7 @@ struct RealServer : ::testing::Test {
     std::unique_ptr<Harness> game(const std::string& deviceId)
     {
         auto harness = std::make_unique<Harness>(deviceId, meddler.get());
-        harness->settings.serverAddress = server->url();
+        server->serve(harness->settings);
         return harness;
     }
     bool quiet(Harness& h) const

@@ -112,8 +112,9 @@ public:
     // Frames with `server` answering the held requests before each one.
     void frames(int count, ModelServer& server);
     // Runs frames until `done` holds or `realSeconds` of wall time passed; false on time-out. For the
-    // real HTTP client, which answers on its own schedule.
-    bool framesUntil(const std::function<bool()>& done, double realSeconds = 5.0);
+    // real HTTP client, which answers on its own schedule: the limit only ends a run that hangs, so it
+    // is ample for a machine busy with the whole suite (an exchange takes a tenth of a second alone).
+    bool framesUntil(const std::function<bool()>& done, double realSeconds = 30.0);
     void seconds(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Taps the control at `path`; false when it is missing or not tappable.
     bool tap(std::string_view path);

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -83,7 +84,9 @@ TEST_F(OffscreenRendererTest, ImageIsDrawnWhereTheScenePlacesItAndWrittenToPng)
     expectColor({160, 200}, kBlack, "right of the box");
     expectColor({100, 250}, kBlack, "above the box");
 
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "pillowick-frontend-test.png";
+    // Named after this process: the suite of another build on the machine may be writing its own.
+    std::filesystem::path path
+        = std::filesystem::temp_directory_path() / ("pillowick-frontend-test-" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     frontend::Status written = offscreen->writePng(path);
     ASSERT_TRUE(written) << written.error;
