@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -301,42 +302,102 @@ void GetCoins64With10000Idle(benchmark::State& state) {
   state.counters["idle_connections_rss_mib"] = static_cast<double>(after - before) / 1024.0;
 }
 
+// `kActiveClients` connections from one address posting `path` as fast as answers come. They run
+// in a process of their own, so the honest clients' latencies measure the server and not the
+// flood's threads taking this process's CPU time and allocator.
+class Flood {
+ public:
+  Flood(int port, const std::string& path, bool wrongPassword) {
+    int stop[2];
+    int count[2];
+    if (::pipe(stop) != 0 || ::pipe(count) != 0) {
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(stop[1]);
+      ::close(count[0]);
+      const int sent = run(port, path, wrongPassword, stop[0]);
+      ::write(count[1], &sent, sizeof sent);
+      ::_exit(0);
+    }
+    ::close(stop[0]);
+    ::close(count[1]);
+    stop_ = stop[1];
+    count_ = count[0];
+  }
+  ~Flood() { finish(); }
+  Flood(const Flood&) = delete;
+  Flood& operator=(const Flood&) = delete;
+
+  // Stops the flood; the requests it sent.
+  int finish() {
+    if (pid_ > 0) {
+      ::close(stop_);
+      int sent = 0;
+      if (::read(count_, &sent, sizeof sent) == static_cast<ssize_t>(sizeof sent)) {
+        sent_ = sent;
+      }
+      ::close(count_);
+      ::waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    return sent_;
+  }
+
+ private:
+  // In the child: floods until the parent closes `stop`.
+  static int run(int port, const std::string& path, bool wrongPassword, int stop) {
+    std::atomic<bool> flooding{true};
+    std::atomic<int> requests{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kActiveClients; ++i) {
+      threads.emplace_back([&, i] {
+        auto connection = std::make_unique<Connection>(port, "127.0.200.1");
+        for (int n = 0; flooding && n < 100000; ++n) {
+          const std::string device = "flood-" + std::to_string(i) + "-" + std::to_string(n);
+          const std::string form = "device_id=" + device + "&device_password=" +
+                                   (wrongPassword ? "wrong&device_type=and" : "x");
+          if (!connection->post(path, form)) {
+            connection = std::make_unique<Connection>(port, "127.0.200.1");
+          }
+          ++requests;
+        }
+      });
+    }
+    char ignored = 0;
+    while (::read(stop, &ignored, 1) > 0) {
+    }
+    flooding = false;
+    for (auto& thread : threads) {
+      thread.join();
+    }
+    return requests;
+  }
+
+  pid_t pid_ = -1;
+  int stop_ = -1;
+  int count_ = -1;
+  int sent_ = 0;
+};
+
 // Honest getCoins.php at 64 clients, quiet and while one address floods.
 void measureUnderFlood(benchmark::State& state, const std::string& floodPath, bool wrongPassword) {
   constexpr int kRequests = 10000;
   Target target(newServer(), kActiveClients);
   const Load quiet = play(target.port(), "/getCoins.php", kActiveClients, kRequests);
-  std::atomic<bool> flooding{true};
-  std::atomic<int> floodRequests{0};
-  std::vector<std::thread> flood;
-  for (int i = 0; i < kActiveClients; ++i) {
-    flood.emplace_back([&, i] {
-      auto connection = std::make_unique<Connection>(target.port(), "127.0.200.1");
-      for (int n = 0; flooding && n < 100000; ++n) {
-        const std::string device = "flood-" + std::to_string(i) + "-" + std::to_string(n);
-        const std::string form = "device_id=" + device + "&device_password=" +
-                                 (wrongPassword ? "wrong&device_type=and" : "x");
-        if (!connection->post(floodPath, form)) {
-          connection = std::make_unique<Connection>(target.port(), "127.0.200.1");
-        }
-        ++floodRequests;
-      }
-    });
-  }
+  Flood flood(target.port(), floodPath, wrongPassword);
   std::this_thread::sleep_for(200ms);
   Load busy;
   for (auto _ : state) {
     busy = play(target.port(), "/getCoins.php", kActiveClients, kRequests);
   }
-  flooding = false;
-  for (auto& thread : flood) {
-    thread.join();
-  }
+  const int floodRequests = flood.finish();
   report(state, busy, kRequests);
   state.counters["quiet_p99_us"] = percentile(quiet.latenciesMicroseconds, 0.99);
   state.counters["p99_over_quiet"] =
       percentile(busy.latenciesMicroseconds, 0.99) / percentile(quiet.latenciesMicroseconds, 0.99);
-  state.counters["flood_requests"] = floodRequests.load();
+  state.counters["flood_requests"] = floodRequests;
 }
 
 void GetCoins64UnderWrongPasswordFlood(benchmark::State& state) {

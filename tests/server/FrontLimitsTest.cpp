@@ -199,6 +199,31 @@ TEST(AbuseLimitsTest, FloodsFromOneSourceAre429WithRetryAfterAndHonestDevicesPas
   EXPECT_EQ(server.rowCount("ad_reports"), 2);
 }
 
+TEST(AbuseLimitsTest, AConnectionAnsweredTooManyRequestsIsReadAgainAfterAPause) {
+  ServerLimits limits = quickLimits();
+  limits.abuse.registrationsPerAddress = {1, 0.01};
+  InProcessServer server(limits);
+  RawConnection connection(server.port());
+  std::string requests;
+  for (int i = 0; i < 3; ++i) {
+    requests += post("/createDevice.php", identity({"paused-" + std::to_string(i), "pw"}));
+  }
+  requests += "GET /ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(connection.send(requests));
+  const auto received = connection.receiveUntilClosed(5s);
+  const auto took = std::chrono::steady_clock::now() - sent;
+  // Every request is still answered, in order, on the kept connection: only later.
+  const auto first = received.text.find("HTTP/1.1 200");
+  const auto refused = received.text.find("HTTP/1.1 429", first);
+  const auto again = received.text.find("HTTP/1.1 429", refused + 1);
+  const auto ping = received.text.find("HTTP/1.1 204", again);
+  EXPECT_TRUE(first == 0 && refused != std::string::npos && again != std::string::npos &&
+              ping != std::string::npos)
+      << received.text;
+  EXPECT_GE(took, 200ms);
+}
+
 TEST(MetricsTest, CountsRequestsRefusalsConnectionsAndCommitsInPrometheusText) {
   TempDirectory directory;
   FakeClock clock;
