@@ -38,6 +38,7 @@ extern "C" void requestStop(int) { gStopRequested = true; }
 
 constexpr const char* kStartScene = "Start";
 constexpr std::size_t kKeptSpriteBytes = 8u << 20;
+constexpr std::size_t kKeptAudioBytes = 3u << 20;
 
 platform::CurlHttpClient::Options httpOptions(std::chrono::milliseconds timeout)
 {
@@ -119,6 +120,9 @@ std::string Application::start()
     }
     // Sprites are kept as textures once drawn; their bitmaps are only needed to make those.
     parts.sprites.setKeptBytes(kKeptSpriteBytes);
+    // Music loops take over a megabyte each: the tracks of games left behind go, the one playing stays.
+    parts.audio.setKeptBytes(kKeptAudioBytes);
+    parts.audio.setPlaying([&output = parts.audioOutput](const engine::AudioClip& clip) { return output.plays(clip); });
     registerStartArt(parts.sprites);
     registerGameAssets(parts.sprites, parts.audio);
 

@@ -28,6 +28,7 @@ public:
             output_->setVolume(voice, volume);
     }
     [[nodiscard]] std::size_t heldBytes() const override { return output_ ? output_->heldBytes() : 0; }
+    [[nodiscard]] bool plays(const engine::AudioClip& clip) const override { return output_ && output_->plays(clip); }
 
 private:
     std::unique_ptr<engine::AudioOutput> output_;

@@ -1,5 +1,7 @@
 #include "engine/AudioLibrary.h"
 
+#include "engine/detail/DropOldest.h"
+
 #include <utility>
 
 namespace engine {
@@ -11,7 +13,8 @@ void AudioLibrary::define(std::string_view name, Generator generator)
         it = entries_.emplace(std::string(name), Entry{}).first;
     Entry& entry = it->second;
     entry.generator = std::move(generator);
-    entry.clip = AudioClip{std::string(name), {}};
+    setSamples(entry, {});
+    entry.clip.name = std::string(name);
     entry.generated = false;
 }
 
@@ -20,27 +23,46 @@ bool AudioLibrary::has(std::string_view name) const
     return entries_.find(name) != entries_.end();
 }
 
-std::size_t AudioLibrary::bytes() const
-{
-    std::size_t total = 0;
-    for (const auto& [name, entry] : entries_)
-        total += entry.clip.samples.size() * sizeof(std::int16_t);
-    return total;
-}
-
 const AudioClip* AudioLibrary::get(std::string_view name)
 {
     auto it = entries_.find(name);
     if (it == entries_.end())
         return nullptr;
     Entry& entry = it->second;
+    entry.askedAt = ++asks_;
     if (!entry.generated) {
         entry.clip.name = it->first;
         if (entry.generator)
-            entry.clip.samples = entry.generator();
+            setSamples(entry, entry.generator());
         entry.generated = true;
+        dropOverBound(entry);
     }
     return &entry.clip;
+}
+
+void AudioLibrary::setSamples(Entry& entry, std::vector<std::int16_t> samples)
+{
+    bytes_ -= entry.clip.samples.size() * sizeof(std::int16_t);
+    entry.clip.samples = std::move(samples);
+    bytes_ += entry.clip.samples.size() * sizeof(std::int16_t);
+}
+
+void AudioLibrary::dropOverBound(const Entry& keep)
+{
+    if (bytes_ <= keptBytes_)
+        return;
+    std::vector<Entry*> droppable;
+    for (auto& [name, entry] : entries_) {
+        if (&entry != &keep && entry.generated && entry.generator && !entry.clip.samples.empty() &&
+            !(playing_ && playing_(entry.clip)))
+            droppable.push_back(&entry);
+    }
+    detail::dropOldest(std::move(droppable), [](const Entry& entry) { return entry.askedAt; },
+        [this] { return bytes_ > keptBytes_; },
+        [this](Entry& entry) {
+            setSamples(entry, {});
+            entry.generated = false;
+        });
 }
 
 } // namespace engine

@@ -18,6 +18,8 @@ public:
     virtual void setVolume(VoiceId voice, float volume) = 0;
     // The sound bytes the output holds on its side (converted clips), for the memory figures.
     [[nodiscard]] virtual std::size_t heldBytes() const { return 0; }
+    // Whether some voice still plays from the clip's samples (they must then stay where they are).
+    [[nodiscard]] virtual bool plays(const AudioClip& /*clip*/) const { return false; }
 };
 
 } // namespace engine

@@ -129,6 +129,18 @@ void MixerAudioOutput::stop(VoiceId voice)
     }
 }
 
+bool MixerAudioOutput::plays(const engine::AudioClip& clip) const
+{
+    auto it = chunks_.find(clip.name);
+    if (!open_ || it == chunks_.end() || !it->second.chunk)
+        return false;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == it->second.chunk.get())
+            return true;
+    }
+    return false;
+}
+
 std::size_t MixerAudioOutput::heldBytes() const
 {
     std::size_t total = 0;

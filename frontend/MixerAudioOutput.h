@@ -34,6 +34,7 @@ public:
     void stop(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
     [[nodiscard]] std::size_t heldBytes() const override;
+    [[nodiscard]] bool plays(const engine::AudioClip& clip) const override;
 
 private:
     struct Converted {

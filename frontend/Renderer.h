@@ -59,6 +59,8 @@ public:
     void setKeepsFrame(bool keeps) { keepsFrame_ = keeps; }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
+    // Sprite textures beyond this many bytes are dropped when not drawn (see TextureStore::trim).
+    void setMaxSpriteBytes(std::size_t bytes) { textures_.setMaxSpriteBytes(bytes); }
     // Pixel bytes held: image textures (with the layer) and text textures.
     [[nodiscard]] std::size_t imageBytes() const;
     [[nodiscard]] std::size_t textBytes() const { return texts_.bytes(); }

@@ -1,5 +1,6 @@
 #include "frontend/TextureStore.h"
 
+#include "engine/detail/DropOldest.h"
 #include "engine/gfx/Painter.h"
 
 #include <algorithm>
@@ -64,23 +65,56 @@ void TextureStore::trim()
 {
     retired_.clear();
     sprites_->newFrame();
+    if (spriteBytes_ > maxSpriteBytes_)
+        dropUndrawnSprites();
+    ++frame_;
     if (shapeTextures_.size() > kMaxShapes)
         shapeTextures_.clear();
     if (radialTextures_.size() > kMaxRadials)
         radialTextures_.clear();
 }
 
+std::size_t TextureStore::pixelBytes(const Stored& stored)
+{
+    return stored.texture ? static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height) * 4 : 0;
+}
+
+std::size_t TextureStore::pixelBytes(const SpriteTextures& textures)
+{
+    std::size_t total = pixelBytes(textures.full);
+    for (const Stored& sized : textures.sized)
+        total += pixelBytes(sized);
+    return total;
+}
+
+void TextureStore::dropTextures(SpriteTextures& textures, std::vector<TextureHandle>* retired)
+{
+    spriteBytes_ -= pixelBytes(textures);
+    if (retired) {
+        if (textures.full.texture)
+            retired->push_back(std::move(textures.full.texture));
+        for (Stored& sized : textures.sized)
+            retired->push_back(std::move(sized.texture));
+    }
+    textures.full = Stored{};
+    textures.sized.clear();
+}
+
+void TextureStore::dropUndrawnSprites()
+{
+    std::vector<SpriteTextures*> undrawn;
+    for (auto& [name, textures] : spriteTextures_) {
+        if (textures.drawnInFrame < frame_ && pixelBytes(textures) > 0)
+            undrawn.push_back(&textures);
+    }
+    engine::detail::dropOldest(std::move(undrawn), [](const SpriteTextures& textures) { return textures.drawnInFrame; },
+        [this] { return spriteBytes_ > maxSpriteBytes_; },
+        [this](SpriteTextures& textures) { dropTextures(textures, nullptr); });
+}
+
 std::size_t TextureStore::bytes() const
 {
-    auto pixelBytes = [](const Stored& stored) {
-        return stored.texture ? static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height) * 4 : 0;
-    };
-    std::size_t total = pixelBytes(white_);
-    for (const auto& [name, textures] : spriteTextures_) {
-        total += pixelBytes(textures.full);
-        for (const Stored& sized : textures.sized)
-            total += pixelBytes(sized);
-    }
+    std::size_t total = pixelBytes(white_) + spriteBytes_;
     for (const auto& [key, stored] : shapeTextures_)
         total += pixelBytes(stored) + stored.pixels.pixels.size() * 4;
     for (const auto& [key, stored] : radialTextures_)
@@ -123,10 +157,7 @@ TextureStore::SpriteTextures* TextureStore::spriteEntry(std::string_view name)
     SpriteTextures& textures = it->second;
     if (textures.version != version) {
         // New pixels. The old textures may be in the frame being put together: they go at the next trim.
-        if (textures.full.texture)
-            retired_.push_back(std::move(textures.full.texture));
-        for (Stored& sized : textures.sized)
-            retired_.push_back(std::move(sized.texture));
+        dropTextures(textures, &retired_);
         textures = SpriteTextures{};
         textures.version = version;
     }
@@ -152,6 +183,7 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
     SpriteTextures* textures = spriteEntry(name);
     if (!textures)
         return {};
+    textures->drawnInFrame = frame_;
     bool smaller = drawnWidth > 0 && drawnHeight > 0 && drawnWidth < textures->width && drawnHeight < textures->height;
     if (smaller) {
         for (const Stored& sized : textures->sized) {
@@ -164,6 +196,7 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
                 return {};
             Stored& sized = textures->sized.emplace_back();
             store(sized, downscaled(*bitmap, drawnWidth, drawnHeight));
+            spriteBytes_ += pixelBytes(sized);
             return view(sized);
         }
         // Drawn at ever new sizes (a pulse, a grow-in): the sprite's own pixels, scaled as drawn.
@@ -173,6 +206,7 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
         if (!bitmap)
             return {};
         store(textures->full, *bitmap);
+        spriteBytes_ += pixelBytes(textures->full);
     }
     return view(textures->full);
 }

@@ -43,8 +43,12 @@ public:
     [[nodiscard]] TextureView radialSprite(std::string_view name, float fill);
     [[nodiscard]] TextureView radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill);
     [[nodiscard]] TextureView white();
-    // Drops the shape and radial textures over their bound, and the sprite textures replaced since
-    // the last trim. Called between frames only, so a frame never draws a texture freed while it was
+    // The bound on the bytes of sprite textures trim() keeps to (no bound unless set).
+    void setMaxSpriteBytes(std::size_t bytes) { maxSpriteBytes_ = bytes; }
+    // Drops the shape and radial textures over their bound, the sprite textures replaced since the
+    // last trim, and, while the sprite textures take more than their bound, those of the sprites the
+    // frame just put together did not draw, the longest undrawn first (a scene left behind): they
+    // are made again, from pixels painted again, if drawn again. Called between frames only, so a frame never draws a texture freed while it was
     // being put together.
     void trim();
     // The pixel bytes of every texture held.
@@ -86,7 +90,13 @@ private:
         int height = -1; // drop its pixels after, so they are not asked for each frame)
         Stored full;               // at the sprite's own size
         std::vector<Stored> sized; // at sizes it is drawn at, smaller than its own
+        std::uint64_t drawnInFrame = 0;
     };
+    [[nodiscard]] static std::size_t pixelBytes(const Stored& stored);
+    [[nodiscard]] static std::size_t pixelBytes(const SpriteTextures& textures);
+    // Frees the sprite's textures (not its size), handing them to `retired` when given.
+    void dropTextures(SpriteTextures& textures, std::vector<TextureHandle>* retired);
+    void dropUndrawnSprites();
     // The entry for the sprite at its current version, its own size known; null when it has no pixels.
     SpriteTextures* spriteEntry(std::string_view name);
     // The sprite's pixels from the library, to make a texture of; null when they are gone.
@@ -96,6 +106,9 @@ private:
     std::map<std::string, Stored> radialTextures_;
     Stored white_;
     std::vector<TextureHandle> retired_; // replaced while a frame was put together
+    std::size_t spriteBytes_ = 0;        // of every sprite texture held
+    std::size_t maxSpriteBytes_ = static_cast<std::size_t>(-1);
+    std::uint64_t frame_ = 1;            // counts trims: the frame being put together
     std::uint64_t nextGeneration_ = 1;
 };
 

@@ -100,6 +100,7 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
         info.flags = 0;
     window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     window->renderer_ = std::make_unique<Renderer>(sdl, runtime.sprites(), &runtime.log());
+    window->renderer_->setMaxSpriteBytes(kMaxSpriteTextureBytes);
     // SDL's software renderer draws into the window surface, which holds the last frame.
     window->renderer_->setKeepsFrame((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     window->updatePixelScale();

@@ -17,6 +17,7 @@
 #include "frontend/Result.h"
 #include "frontend/SdlHandles.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ private:
     void focus(engine::InputField* field);
     void updatePixelScale();
 
+    // What the sprites of one scene and the overlay take at the default window size, with room to
+    // spare: the textures of scenes left behind go beyond it.
+    static constexpr std::size_t kMaxSpriteTextureBytes = 12u << 20;
     // How often a paused window looks for the event that brings it back.
     static constexpr int kPausedPollMilliseconds = 16;
 

@@ -1,6 +1,7 @@
 #include "engine/gfx/SpriteLibrary.h"
 
-#include <algorithm>
+#include "engine/detail/DropOldest.h"
+
 #include <utility>
 #include <vector>
 
@@ -56,14 +57,12 @@ void SpriteLibrary::dropOverBound()
         if (entry.generator && entry.generated && entry.askedInFrame < frame_ && !entry.bitmap.pixels.empty())
             droppable.push_back(&entry);
     }
-    std::sort(droppable.begin(), droppable.end(),
-              [](const Entry* a, const Entry* b) { return a->askedInFrame < b->askedInFrame; });
-    for (Entry* entry : droppable) {
-        if (bytes_ <= keptBytes_)
-            break;
-        setBitmap(*entry, {});
-        entry->generated = false;
-    }
+    detail::dropOldest(std::move(droppable), [](const Entry& entry) { return entry.askedInFrame; },
+        [this] { return bytes_ > keptBytes_; },
+        [this](Entry& entry) {
+            setBitmap(entry, {});
+            entry.generated = false;
+        });
 }
 
 void SpriteLibrary::replace(std::string_view name, Bitmap bitmap)

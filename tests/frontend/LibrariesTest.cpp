@@ -111,4 +111,39 @@ TEST(AudioLibrary, GeneratesOnceAndNamesTheClip)
     EXPECT_FALSE(audio.has("missing"));
 }
 
+TEST(AudioLibrary, KeepsAtMostItsBoundButNeverAClipBeingPlayed)
+{
+    engine::AudioLibrary audio;
+    std::map<std::string, int> calls;
+    for (const char* name : {"music/a", "music/b", "music/c"}) {
+        audio.define(name, [&calls, name] {
+            ++calls[name];
+            return std::vector<std::int16_t>(1000, static_cast<std::int16_t>(name[6])); // 2000 bytes
+        });
+    }
+    std::string playing = "music/a";
+    audio.setPlaying([&playing](const engine::AudioClip& clip) { return clip.name == playing; });
+    audio.setKeptBytes(4000);
+
+    (void)audio.get("music/a");
+    (void)audio.get("music/b");
+    (void)audio.get("music/c"); // over the bound: b goes (a is playing, c was just asked for)
+    EXPECT_EQ(audio.bytes(), 4000u);
+    EXPECT_EQ(audio.get("music/a")->samples.size(), 1000u);
+    EXPECT_EQ(calls["music/a"], 1);
+    EXPECT_EQ(calls["music/b"], 1);
+
+    playing = "music/c";
+    const engine::AudioClip* b = audio.get("music/b"); // synthesised again; a, no longer playing, goes
+    EXPECT_EQ(calls["music/b"], 2);
+    EXPECT_EQ(b->samples, std::vector<std::int16_t>(1000, 'b')) << "the same samples again";
+    EXPECT_EQ(audio.bytes(), 4000u);
+    EXPECT_EQ(audio.get("music/c")->samples.size(), 1000u);
+    EXPECT_EQ(calls["music/c"], 1) << "the clip being played kept its samples";
+
+    audio.setKeptBytes(0);
+    audio.define("sfx/d", [] { return std::vector<std::int16_t>(10, 1); });
+    EXPECT_EQ(audio.get("sfx/d")->samples.size(), 10u) << "the clip asked for is never dropped, whatever the bound";
+}
+
 } // namespace
