@@ -134,6 +134,12 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(RequestId
     // A proxy from the environment must never see loopback traffic (the local test server).
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Pillowick");
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A transfer that times out or is cancelled while its name lookup runs leaves the lookup's thread
+    // to finish on its own; otherwise curl waits for it, and a slow DNS holds up the game's frames for
+    // as long as the lookup takes (ten seconds where the name server does not answer).
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
 
     if (request.method == HttpRequest::Method::PostForm) {
         std::string const body = encodeForm(request.form);
