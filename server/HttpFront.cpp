@@ -38,11 +38,13 @@ constexpr std::chrono::milliseconds kLingerTime{1000};
 constexpr std::size_t kLingerBytes = 256 * 1024;
 constexpr std::chrono::milliseconds kAcceptRetry{50};
 constexpr std::chrono::milliseconds kForcedCloseWait{1000};
-// A connection answered "too many requests" is read again only after this pause, so a flood of
-// refused requests from one client runs at a few a second per connection instead of as fast as
-// the front can answer, and leaves the I/O and store threads to everyone else.
-constexpr std::chrono::milliseconds kPauseAfterTooMany{100};
+// A connection answered "too many requests" or "busy" (the hashing lane full, say) is read again
+// only after this pause, so a flood of refused requests from one client runs at a few a second per
+// connection instead of as fast as the front can answer, and leaves the I/O and store threads to
+// everyone else.
+constexpr std::chrono::milliseconds kPauseAfterRefusal{100};
 constexpr int kTooManyRequests = 429;
+constexpr int kBusy = 503;
 
 bool isFormContent(const std::string& contentType) {
   return contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
@@ -370,7 +372,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // The answer's bytes as the HTTP/1.1 serializer writes them.
   void encode(HttpResponse response, bool keepAlive) {
     keepAlive_ = keepAlive && !front_.stopping;
-    tooMany_ = response.status == kTooManyRequests;
+    pauseAfter_ = response.status == kTooManyRequests || response.status == kBusy;
     http::response<http::string_body> message;
     message.version(version_);
     message.result(static_cast<unsigned>(response.status));
@@ -448,7 +450,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     if (!keepAlive_ || front_.stopping) {
       lingerAndClose();
-    } else if (tooMany_) {
+    } else if (pauseAfter_) {
       pauseThenAwaitRequest();
     } else {
       awaitRequest();
@@ -460,7 +462,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!pause_) {
       pause_ = std::make_unique<net::steady_timer>(executor());
     }
-    pause_->expires_after(kPauseAfterTooMany);
+    pause_->expires_after(kPauseAfterRefusal);
     pause_->async_wait([self = shared_from_this()](beast::error_code error) {
       if (error || !self->stream_.socket().is_open()) {
         self->stream_.close();
@@ -498,8 +500,8 @@ class Session : public std::enable_shared_from_this<Session> {
   std::size_t sentBytes_ = 0;
   std::mutex socketUse_;
   bool closed_ = false;
-  bool tooMany_ = false;
-  // Made for the first pause after a "too many requests".
+  bool pauseAfter_ = false;
+  // Made for the first pause after a refusal.
   std::unique_ptr<net::steady_timer> pause_;
   HttpFront::State& front_;
   const std::string address_;
