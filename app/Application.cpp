@@ -37,7 +37,7 @@ std::atomic<bool> gStopRequested{false};
 extern "C" void requestStop(int) { gStopRequested = true; }
 
 constexpr const char* kStartScene = "Start";
-constexpr std::size_t kKeptSpriteBytes = 8u << 20;
+constexpr std::size_t kKeptSpriteBytes = 2u << 20;
 constexpr std::size_t kKeptAudioBytes = 3u << 20;
 
 platform::CurlHttpClient::Options httpOptions(std::chrono::milliseconds timeout)

@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kMaxShapes = 256;
 constexpr std::size_t kMaxRadials = 64;
 constexpr std::size_t kMaxSpriteSizes = 4;
+// A sprite bitmap this large is given back to the library as soon as its texture is made.
+constexpr std::size_t kReleasedBitmapBytes = 512u << 10;
 constexpr int kFillSteps = 720; // radial fills are cut at half-degree steps
 
 std::uint32_t withBorrowedColour(const engine::Bitmap& bitmap, int x, int y)
@@ -169,6 +171,14 @@ TextureStore::SpriteTextures* TextureStore::spriteEntry(std::string_view name)
     return textures.width > 0 && textures.height > 0 ? &textures : nullptr;
 }
 
+void TextureStore::releaseIfLarge(std::string_view name, const engine::Bitmap& bitmap)
+{
+    // A scene's backgrounds and boards are painted in its first frame; were their bitmaps kept to
+    // the frame's end, they would all be held at once beside their textures.
+    if (bitmap.pixels.size() * sizeof(std::uint32_t) >= kReleasedBitmapBytes)
+        sprites_->release(name);
+}
+
 const engine::Bitmap* TextureStore::ownPixels(std::string_view name, const SpriteTextures& textures)
 {
     const engine::Bitmap* bitmap = sprites_->get(name);
@@ -197,6 +207,7 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
             Stored& sized = textures->sized.emplace_back();
             store(sized, downscaled(*bitmap, drawnWidth, drawnHeight));
             spriteBytes_ += pixelBytes(sized);
+            releaseIfLarge(name, *bitmap);
             return view(sized);
         }
         // Drawn at ever new sizes (a pulse, a grow-in): the sprite's own pixels, scaled as drawn.
@@ -207,6 +218,7 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
             return {};
         store(textures->full, *bitmap);
         spriteBytes_ += pixelBytes(textures->full);
+        releaseIfLarge(name, *bitmap);
     }
     return view(textures->full);
 }
@@ -240,9 +252,9 @@ engine::Bitmap TextureStore::downscaled(const engine::Bitmap& bitmap, int width,
     };
     auto columns = spans(bitmap.width, width);
     auto rows = spans(bitmap.height, height);
-    // Horizontal pass into premultiplied floats.
-    std::vector<float> across(static_cast<std::size_t>(width) * static_cast<std::size_t>(bitmap.height) * 4);
-    for (int y = 0; y < bitmap.height; ++y) {
+    // Horizontal pass of one source row into premultiplied floats. Only the rows an output row
+    // covers are held (a full-screen background would take some 9 MB of floats at once).
+    auto across = [&](int y, float* out) {
         const std::uint32_t* row = bitmap.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width);
         for (int x = 0; x < width; ++x) {
             const auto& [start, weights] = columns[static_cast<std::size_t>(x)];
@@ -255,20 +267,24 @@ engine::Bitmap TextureStore::downscaled(const engine::Bitmap& bitmap, int width,
                 sum[2] += static_cast<float>((p >> 16) & 0xFF) * a;
                 sum[3] += a;
             }
-            float* out = &across[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
-            std::copy(std::begin(sum), std::end(sum), out);
+            std::copy(std::begin(sum), std::end(sum), out + static_cast<std::size_t>(x) * 4);
         }
-    }
+    };
     engine::Bitmap result;
     result.width = width;
     result.height = height;
     result.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
+    std::vector<float> span;
     for (int y = 0; y < height; ++y) {
         const auto& [start, weights] = rows[static_cast<std::size_t>(y)];
+        span.resize(weights.size() * rowFloats);
+        for (std::size_t k = 0; k < weights.size(); ++k)
+            across(start + static_cast<int>(k), &span[k * rowFloats]);
         for (int x = 0; x < width; ++x) {
             float sum[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < weights.size(); ++k) {
-                const float* in = &across[((static_cast<std::size_t>(start) + k) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+                const float* in = &span[k * rowFloats + static_cast<std::size_t>(x) * 4];
                 for (int c = 0; c < 4; ++c)
                     sum[c] += in[c] * weights[k];
             }

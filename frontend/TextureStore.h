@@ -101,6 +101,7 @@ private:
     SpriteTextures* spriteEntry(std::string_view name);
     // The sprite's pixels from the library, to make a texture of; null when they are gone.
     const engine::Bitmap* ownPixels(std::string_view name, const SpriteTextures& textures);
+    void releaseIfLarge(std::string_view name, const engine::Bitmap& bitmap);
     std::map<std::string, SpriteTextures, std::less<>> spriteTextures_;
     std::map<ShapeKey, Stored> shapeTextures_;
     std::map<std::string, Stored> radialTextures_;

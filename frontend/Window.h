@@ -77,7 +77,7 @@ private:
 
     // What the sprites of one scene and the overlay take at the default window size, with room to
     // spare: the textures of scenes left behind go beyond it.
-    static constexpr std::size_t kMaxSpriteTextureBytes = 12u << 20;
+    static constexpr std::size_t kMaxSpriteTextureBytes = 6u << 20;
     // How often a paused window looks for the event that brings it back.
     static constexpr int kPausedPollMilliseconds = 16;
 

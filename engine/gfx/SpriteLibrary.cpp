@@ -41,6 +41,21 @@ const Bitmap* SpriteLibrary::get(std::string_view name)
     return &entry.bitmap;
 }
 
+void SpriteLibrary::release(std::string_view name)
+{
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !it->second.generator || !it->second.generated)
+        return;
+    setBitmap(it->second, {});
+    it->second.generated = false;
+}
+
+void SpriteLibrary::newFrame()
+{
+    ++frame_;
+    dropOverBound();
+}
+
 void SpriteLibrary::setBitmap(Entry& entry, Bitmap bitmap)
 {
     bytes_ -= entry.bitmap.pixels.size() * sizeof(std::uint32_t);
