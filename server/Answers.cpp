@@ -71,7 +71,9 @@ void routeDevicePost(Router& router, std::string_view name, GameStore& store,
   routePost(router, name,
             [&store, &failures = router.guard().failedAuth(), endpoint](
                 const HttpRequest& request, HttpResponse& response) {
-              if (const auto wait = failures.exhausted(request.remoteAddress)) {
+              // The token is spent before the check, which may hash, and given back when the
+              // check passes: requests checked at the same moment cannot all pass on one token.
+              if (const auto wait = failures.take(request.remoteAddress)) {
                 answerTooManyRequests(response, *wait);
                 return;
               }
@@ -82,10 +84,10 @@ void routeDevicePost(Router& router, std::string_view name, GameStore& store,
                                          ? store.devices().authenticate(*deviceId, *password)
                                          : std::nullopt;
               if (!accountId) {
-                (void)failures.take(request.remoteAddress);
                 answerRefusal(response, Refusal::NotAuthorised);
                 return;
               }
+              failures.giveBack(request.remoteAddress);
               endpoint(store, fields, *accountId, response);
             });
 }

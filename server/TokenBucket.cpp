@@ -50,13 +50,10 @@ std::optional<std::chrono::seconds> TokenBucket::take(std::string_view key) {
   return std::nullopt;
 }
 
-std::optional<std::chrono::seconds> TokenBucket::exhausted(std::string_view key) {
+void TokenBucket::giveBack(std::string_view key) {
   std::lock_guard lock(mutex_);
   Bucket& bucket = refilled(key, Clock::now());
-  if (bucket.tokens < 1.0) {
-    return untilNextToken(bucket);
-  }
-  return std::nullopt;
+  bucket.tokens = std::min(rate_.burst, bucket.tokens + 1.0);
 }
 
 }  // namespace pillowick::server

@@ -28,8 +28,8 @@ class TokenBucket {
 
   // Nothing when a token was spent; else the whole seconds until the next one (at least 1).
   [[nodiscard]] std::optional<std::chrono::seconds> take(std::string_view key);
-  // As take(), but spends nothing: whether the key is out of tokens now.
-  [[nodiscard]] std::optional<std::chrono::seconds> exhausted(std::string_view key);
+  // Returns a token that take() spent on something that turned out not to count.
+  void giveBack(std::string_view key);
 
  private:
   struct Bucket {
