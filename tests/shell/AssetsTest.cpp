@@ -141,6 +141,17 @@ TEST_F(AssetsTest, ClipsSoundBelowFullScaleAndLoopsLastLongEnoughToRepeat)
         int seam = std::abs(static_cast<int>(loop->samples.back()) - static_cast<int>(loop->samples.front()));
         EXPECT_LT(seam, 6000) << name;
     }
+    // A track the library dropped is synthesised again when its game comes back: the same samples.
+    std::map<std::string, std::vector<std::int16_t>, std::less<>> first;
+    for (const core::GameInfo& game : core::kGames)
+        first[std::string(musicOf(game.id))] = audio.get(musicOf(game.id))->samples;
+    audio.setKeptBytes(0);
+    for (const core::GameInfo& game : core::kGames) {
+        audio.define("probe", [] { return std::vector<std::int16_t>(1, 0); });
+        (void)audio.get("probe"); // synthesising it drops every other clip
+        std::string_view name = musicOf(game.id);
+        EXPECT_EQ(audio.get(name)->samples, first.find(name)->second) << name << " sounds different the second time";
+    }
 }
 
 } // namespace
