@@ -132,7 +132,7 @@ TEST(FrontConnectionCapTest, AnAddressHoldsNoMoreConnectionsThanItsCap) {
   }
   // Answered, so all four are open and counted before the fifth comes.
   for (auto& connection : held) {
-    EXPECT_NE(connection->receiveUntilClosed(300ms).text.find("204"), std::string::npos);
+    EXPECT_NE(connection->receiveUntilSeen("204", 5s).text.find("204"), std::string::npos);
   }
   RawConnection over(server.port());
   over.send("GET /ping HTTP/1.1\r\nHost: x\r\n\r\n");

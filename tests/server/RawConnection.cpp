@@ -39,6 +39,11 @@ bool RawConnection::send(std::string_view bytes) {
 void RawConnection::halfClose() { ::shutdown(socket_, SHUT_WR); }
 
 RawConnection::Received RawConnection::receiveUntilClosed(std::chrono::milliseconds limit) {
+  return receiveUntilSeen({}, limit);
+}
+
+RawConnection::Received RawConnection::receiveUntilSeen(std::string_view wanted,
+                                                        std::chrono::milliseconds limit) {
   Received received;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::array<char, 4096> buffer{};
@@ -58,6 +63,9 @@ RawConnection::Received RawConnection::receiveUntilClosed(std::chrono::milliseco
       return received;
     }
     received.text.append(buffer.data(), static_cast<std::size_t>(count));
+    if (!wanted.empty() && received.text.find(wanted) != std::string::npos) {
+      return received;
+    }
   }
 }
 

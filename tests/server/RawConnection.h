@@ -25,6 +25,9 @@ class RawConnection {
     bool closedByServer = false;
   };
   Received receiveUntilClosed(std::chrono::milliseconds limit);
+  // The same, ending as soon as `wanted` has arrived: a wait for an answer on a kept connection that
+  // does not have to guess how long a busy machine takes to send it.
+  Received receiveUntilSeen(std::string_view wanted, std::chrono::milliseconds limit);
 
  private:
   int socket_ = -1;
