@@ -47,6 +47,23 @@ int quantisedPixels(int pixels)
     return std::max(1, (pixels + step / 2) / step * step);
 }
 
+bool overlaps(const SDL_FRect& a, const SDL_FRect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The whole logical pixels around a box, with a margin for filtering and rounding, inside the screen.
+SDL_FRect paddedOnScreen(float left, float top, float right, float bottom)
+{
+    left = std::max(0.0f, std::floor(left) - 2);
+    top = std::max(0.0f, std::floor(top) - 2);
+    right = std::min(static_cast<float>(Renderer::kLogicalWidth), std::ceil(right) + 2);
+    bottom = std::min(static_cast<float>(Renderer::kLogicalHeight), std::ceil(bottom) + 2);
+    if (right <= left || bottom <= top)
+        return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, engine::SpriteLibrary& sprites, engine::Log* log)
@@ -195,14 +212,32 @@ SDL_FRect Renderer::changedArea() const
         include(lastDrawn_[i].bounds);
     for (std::size_t i = first; i + same < newSize; ++i)
         include(frame_[i].bounds);
-    // A pixel of margin for filtering and rounding.
-    left = std::max(0.0f, std::floor(left) - 2);
-    top = std::max(0.0f, std::floor(top) - 2);
-    right = std::min(static_cast<float>(kLogicalWidth), std::ceil(right) + 2);
-    bottom = std::min(static_cast<float>(kLogicalHeight), std::ceil(bottom) + 2);
-    if (right <= left || bottom <= top)
-        return {0, 0, 0, 0};
-    return {left, top, right - left, bottom - top};
+    return paddedOnScreen(left, top, right, bottom);
+}
+
+SDL_FRect Renderer::holdingScaledCopies(SDL_FRect area, std::size_t from) const
+{
+    bool grown = true;
+    while (grown && area.w > 0) {
+        grown = false;
+        for (std::size_t i = from; i < frame_.size(); ++i) {
+            const Copy& copy = frame_[i];
+            if (!copy.scaled || !overlaps(copy.bounds, area))
+                continue;
+            SDL_FRect whole = paddedOnScreen(copy.bounds.x, copy.bounds.y, copy.bounds.x + copy.bounds.w,
+                                             copy.bounds.y + copy.bounds.h);
+            float right = std::max(area.x + area.w, whole.x + whole.w);
+            float bottom = std::max(area.y + area.h, whole.y + whole.h);
+            if (whole.x >= area.x && whole.y >= area.y && right == area.x + area.w && bottom == area.y + area.h)
+                continue;
+            area.x = std::min(area.x, whole.x);
+            area.y = std::min(area.y, whole.y);
+            area.w = right - area.x;
+            area.h = bottom - area.y;
+            grown = true;
+        }
+    }
+    return area;
 }
 
 void Renderer::submitFrame()
@@ -223,23 +258,21 @@ void Renderer::submitFrame()
             useLayer = sameAsLayer();
         }
     }
-    // Where the target still shows the last frame, only the part that changed is drawn again.
+    bool drawsLayer = useLayer && layerCopies_.size() > start;
+    // Where the target still shows the last frame, only the part that changed is drawn again. SDL
+    // crops a scaled texture to the clip rectangle in whole source pixels, which shifts what it shows,
+    // so the part grows until each scaled copy it touches lies wholly inside (the layer is unscaled).
     const SDL_FRect whole{0, 0, static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)};
-    SDL_FRect area = keepsFrame_ && !lastDrawn_.empty() ? changedArea() : whole;
+    SDL_FRect area = keepsFrame_ && !lastDrawn_.empty()
+                         ? holdingScaledCopies(changedArea(), drawsLayer ? layerCopies_.size() : start)
+                         : whole;
     bool partial = area.w * area.h < kPartialShare * whole.w * whole.h;
-    // SDL crops a scaled texture to the clip rectangle in whole source pixels, which shifts what it
-    // shows: a frame with one in the changed part is drawn whole.
-    for (std::size_t i = start; partial && i < frame_.size(); ++i) {
-        const SDL_FRect& bounds = frame_[i].bounds;
-        partial = !(frame_[i].scaled && bounds.x < area.x + area.w && area.x < bounds.x + bounds.w &&
-                    bounds.y < area.y + area.h && area.y < bounds.y + bounds.h);
-    }
     if (partial) {
         SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
                       static_cast<int>(area.h)};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
-    if (useLayer && layerCopies_.size() > start) {
+    if (drawsLayer) {
         SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, layer_.get(), nullptr, &whole);
         start = layerCopies_.size();
@@ -255,9 +288,7 @@ void Renderer::submitFrame()
             SDL_RenderClear(renderer_);
     }
     for (std::size_t i = start; i < frame_.size(); ++i) {
-        const SDL_FRect& bounds = frame_[i].bounds;
-        if (!partial || (bounds.x < area.x + area.w && area.x < bounds.x + bounds.w && bounds.y < area.y + area.h &&
-                         area.y < bounds.y + bounds.h))
+        if (!partial || overlaps(frame_[i].bounds, area))
             submit(frame_[i]);
     }
     if (partial)

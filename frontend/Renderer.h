@@ -89,6 +89,8 @@ private:
     [[nodiscard]] std::size_t lastFullCover() const;
     // The screen box around every copy that differs between the last drawn frame and this one.
     [[nodiscard]] SDL_FRect changedArea() const;
+    // `area` grown to hold whole every scaled copy from `from` on that it touches.
+    [[nodiscard]] SDL_FRect holdingScaledCopies(SDL_FRect area, std::size_t from) const;
     void collectTree(const engine::Element& root);
     void submit(const Copy& copy);
     // Draws copies [from, end) after the layer, or everything when there is no usable layer.

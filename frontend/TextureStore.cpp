@@ -124,11 +124,8 @@ std::size_t TextureStore::bytes() const
     return total;
 }
 
-TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap)
+std::vector<std::uint32_t> TextureStore::withBorrowedColours(const engine::Bitmap& bitmap)
 {
-    if (bitmap.width <= 0 || bitmap.height <= 0 ||
-        bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
-        return nullptr;
     std::vector<std::uint32_t> pixels = bitmap.pixels;
     for (int y = 0; y < bitmap.height; ++y) {
         for (int x = 0; x < bitmap.width; ++x) {
@@ -137,6 +134,15 @@ TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap&
                 p = withBorrowedColour(bitmap, x, y);
         }
     }
+    return pixels;
+}
+
+TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+        bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
+        return nullptr;
+    std::vector<std::uint32_t> pixels = withBorrowedColours(bitmap);
     // Bitmap pixels are the packed value 0xAABBGGRR, which is SDL's ABGR8888.
     TextureHandle texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                             bitmap.width, bitmap.height));
@@ -195,7 +201,8 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
         return {};
     textures->drawnInFrame = frame_;
     bool smaller = drawnWidth > 0 && drawnHeight > 0 && drawnWidth < textures->width && drawnHeight < textures->height;
-    if (smaller) {
+    bool larger = drawnWidth > textures->width && drawnHeight > textures->height;
+    if (smaller || larger) {
         for (const Stored& sized : textures->sized) {
             if (sized.width == drawnWidth && sized.height == drawnHeight)
                 return view(sized);
@@ -205,7 +212,8 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
             if (!bitmap)
                 return {};
             Stored& sized = textures->sized.emplace_back();
-            store(sized, downscaled(*bitmap, drawnWidth, drawnHeight));
+            store(sized, smaller ? downscaled(*bitmap, drawnWidth, drawnHeight)
+                                 : upscaled(*bitmap, drawnWidth, drawnHeight));
             spriteBytes_ += pixelBytes(sized);
             releaseIfLarge(name, *bitmap);
             return view(sized);
@@ -227,6 +235,25 @@ std::pair<int, int> TextureStore::spriteSize(std::string_view name)
 {
     SpriteTextures* textures = spriteEntry(name);
     return textures ? std::pair{textures->width, textures->height} : std::pair{0, 0};
+}
+
+engine::Bitmap TextureStore::upscaled(const engine::Bitmap& bitmap, int width, int height)
+{
+    engine::Bitmap result;
+    if (bitmap.width <= 0 || bitmap.height <= 0 || width <= 0 || height <= 0 ||
+        bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
+        return result;
+    std::vector<std::uint32_t> source = withBorrowedColours(bitmap);
+    result.width = width;
+    result.height = height;
+    result.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    SurfaceHandle from(SDL_CreateRGBSurfaceWithFormatFrom(source.data(), bitmap.width, bitmap.height, 32,
+                                                          bitmap.width * 4, SDL_PIXELFORMAT_ABGR8888));
+    SurfaceHandle to(SDL_CreateRGBSurfaceWithFormatFrom(result.pixels.data(), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_ABGR8888));
+    if (!from || !to || SDL_SoftStretchLinear(from.get(), nullptr, to.get(), nullptr) != 0)
+        return {};
+    return result;
 }
 
 engine::Bitmap TextureStore::downscaled(const engine::Bitmap& bitmap, int width, int height)

@@ -57,11 +57,16 @@ public:
     // A texture of the bitmap's pixels; transparent pixels borrow their neighbours' colour so
     // smooth scaling leaves no dark fringe.
     [[nodiscard]] static TextureHandle upload(SDL_Renderer* renderer, const engine::Bitmap& bitmap);
+    // The bitmap's pixels, the transparent ones with their neighbours' colour.
+    [[nodiscard]] static std::vector<std::uint32_t> withBorrowedColours(const engine::Bitmap& bitmap);
     // The bitmap with everything outside the clock-wise sector up to `fill` made transparent.
     [[nodiscard]] static engine::Bitmap radialCut(const engine::Bitmap& bitmap, float fill);
     // The bitmap averaged down to width x height (each output pixel the alpha-weighted mean of the
     // area it covers).
     [[nodiscard]] static engine::Bitmap downscaled(const engine::Bitmap& bitmap, int width, int height);
+    // The bitmap stretched up to width x height the way SDL's software renderer stretches a copy
+    // (linear), so a copy of the result is the same picture without stretching each frame.
+    [[nodiscard]] static engine::Bitmap upscaled(const engine::Bitmap& bitmap, int width, int height);
     [[nodiscard]] static engine::Bitmap shapeBitmap(engine::Image::Shape shape, int width, int height, int radius);
 
 private:
@@ -89,7 +94,7 @@ private:
         int width = -1; // the sprite's own size, known once it has been painted (the library may
         int height = -1; // drop its pixels after, so they are not asked for each frame)
         Stored full;               // at the sprite's own size
-        std::vector<Stored> sized; // at sizes it is drawn at, smaller than its own
+        std::vector<Stored> sized; // at sizes it is drawn at, other than its own
         std::uint64_t drawnInFrame = 0;
     };
     [[nodiscard]] static std::size_t pixelBytes(const Stored& stored);

@@ -287,8 +287,8 @@ TEST_F(OffscreenRendererTest, OnlyChangedFramesAreDrawnAndTheKeptLayerLooksAsADr
                 "a still box over the backdrop");
 }
 
-// A sprite drawn smaller than it was painted gets a texture of the drawn size; one drawn at ever new
-// sizes stops getting new textures and is drawn from its own pixels.
+// A sprite drawn at another size than it was painted gets a texture of the drawn size; one drawn at
+// ever new sizes stops getting new textures and is drawn from its own pixels.
 TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
 {
     sprites.define("test/big", [] { return engine::Painter::canvas(200, 100, {1, 1, 1, 1}); });
@@ -299,11 +299,35 @@ TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
     EXPECT_TRUE(drawn.opaque);
     EXPECT_EQ(store.sprite("test/big", 50, 25).texture, drawn.texture) << "the same size is kept";
     EXPECT_EQ(store.sprite("test/big").width, 200) << "no size given: its own";
-    EXPECT_EQ(store.sprite("test/big", 300, 150).width, 200) << "drawn larger: its own";
-    for (int size = 60; size < 120; size += 10)
+    for (int size = 60; size < 90; size += 10)
         (void)store.sprite("test/big", size, size / 2);
     EXPECT_EQ(store.sprite("test/big", 130, 65).width, 200) << "after a few sizes: its own";
     EXPECT_EQ(store.sprite("test/big", 50, 25).texture, drawn.texture);
+
+    // Drawn larger, a sprite gets a texture of the drawn size that is the same picture as SDL's
+    // stretched copy of its own pixels.
+    sprites.define("test/small", [] {
+        engine::Bitmap art = engine::Painter::canvas(6, 4, {0, 0, 0, 0});
+        for (std::size_t i = 0; i < art.pixels.size(); ++i)
+            art.pixels[i] = i % 3 == 0 ? 0u : 0x80000000u | static_cast<std::uint32_t>(i * 0x0a1b2c);
+        return art;
+    });
+    frontend::TextureView larger = store.sprite("test/small", 45, 31);
+    EXPECT_EQ(larger.width, 45);
+    EXPECT_EQ(larger.height, 31);
+    SDL_Renderer* target = offscreen->sdlRenderer();
+    auto drawnPixels = [&](SDL_Texture* texture) {
+        SDL_SetRenderDrawColor(target, 20, 90, 40, 255);
+        SDL_RenderClear(target);
+        SDL_Rect where{7, 5, 45, 31};
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(target, texture, nullptr, &where);
+        std::vector<std::uint32_t> pixels(45u * 31u);
+        SDL_RenderReadPixels(target, &where, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 45 * 4);
+        return pixels;
+    };
+    std::vector<std::uint32_t> unstretched = drawnPixels(larger.texture);
+    EXPECT_EQ(unstretched, drawnPixels(store.sprite("test/small").texture));
 
     engine::Bitmap half = frontend::TextureStore::downscaled(engine::Painter::canvas(4, 2, {1, 0, 0, 0.5f}), 2, 1);
     ASSERT_EQ(half.pixels.size(), 2u);
