@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "games/common/TableEntry.h"
 #include "games/dropcoin/Reward.h"
 
 #include <cmath>
@@ -41,9 +42,7 @@ void ControllerDropCoin::awake()
 
 const MultiDimensionalArray* ControllerDropCoin::slot(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= RewardSlots.size())
-        return nullptr;
-    return &RewardSlots[static_cast<std::size_t>(index)];
+    return games::entryAt(RewardSlots, index);
 }
 
 void ControllerDropCoin::makeCoin()

@@ -4,6 +4,8 @@
 #include "core/Pref.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "games/common/TableEntry.h"
+#include "games/common/WheelPieces.h"
 #include "games/knife/Knife.h"
 #include "games/knife/Piece.h"
 #include "platform/Prefs.h"
@@ -29,9 +31,7 @@ void ControllerKnifeHit::awake()
 
 const MultiDimensionalArray* ControllerKnifeHit::entry(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= Rewards.size())
-        return nullptr;
-    return &Rewards[static_cast<std::size_t>(index)];
+    return games::entryAt(Rewards, index);
 }
 
 void ControllerKnifeHit::CreateWheel()
@@ -41,14 +41,9 @@ void ControllerKnifeHit::CreateWheel()
                                 "wheelParent in the scene data.");
         return;
     }
-    for (std::size_t i = 0; i < Rewards.size(); ++i) {
-        engine::Element& copy = scene().instantiate(*piecePrefab, wheelParent.get());
-        copy.setLocalRotation(0);
-        copy.setActive(true);
-        copy.setName("Piece " + std::to_string(i + 1));
-        copy.setLocalPosition({0, 0});
-        copy.setWorldRotation(copy.worldRotation() + 45.0f * static_cast<float>(i));
-        if (auto* piece = copy.get<Piece>())
+    std::vector<engine::Element*> pieces = games::placeWheelPieces(scene(), *piecePrefab, *wheelParent, Rewards.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (auto* piece = pieces[i]->get<Piece>())
             piece->SetValues(static_cast<int>(i));
     }
     startRoutine(TurnRoutine());

@@ -2,6 +2,7 @@
 
 #include "core/Cons.h"
 #include "engine/Runtime.h"
+#include "games/common/TableEntry.h"
 #include "games/slots/Column.h"
 
 #include <string>
@@ -23,9 +24,7 @@ void ControllerSlotMachine::awake()
 
 const MultiDimensionalArray* ControllerSlotMachine::slotType(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= SlotTypes.size())
-        return nullptr;
-    return &SlotTypes[static_cast<std::size_t>(index)];
+    return games::entryAt(SlotTypes, index);
 }
 
 bool ControllerSlotMachine::allReelsStopped() const

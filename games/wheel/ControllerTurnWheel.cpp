@@ -3,6 +3,8 @@
 #include "core/Cons.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "games/common/TableEntry.h"
+#include "games/common/WheelPieces.h"
 #include "games/wheel/PieceObject.h"
 
 #include <algorithm>
@@ -23,9 +25,7 @@ void ControllerTurnWheel::awake()
 
 const PieceFeatures* ControllerTurnWheel::piece(int index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= PiecesOfWheel.size())
-        return nullptr;
-    return &PiecesOfWheel[static_cast<std::size_t>(index)];
+    return games::entryAt(PiecesOfWheel, index);
 }
 
 void ControllerTurnWheel::CreateWheel()
@@ -35,14 +35,9 @@ void ControllerTurnWheel::CreateWheel()
                                 "wheelParent in the scene data.");
         return;
     }
-    for (std::size_t i = 0; i < PiecesOfWheel.size(); ++i) {
-        engine::Element& copy = scene().instantiate(*piecePrefab, wheelParent.get());
-        copy.setLocalRotation(0);
-        copy.setActive(true);
-        copy.setName("Piece " + std::to_string(i + 1));
-        copy.setLocalPosition({0, 0});
-        copy.setWorldRotation(copy.worldRotation() + 45.0f * static_cast<float>(i));
-        if (auto* pieceObject = copy.get<PieceObject>())
+    std::vector<engine::Element*> pieces = games::placeWheelPieces(scene(), *piecePrefab, *wheelParent, PiecesOfWheel.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (auto* pieceObject = pieces[i]->get<PieceObject>())
             pieceObject->SetValues(static_cast<int>(i));
     }
 }
