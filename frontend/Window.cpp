@@ -98,7 +98,9 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl, &info) != 0)
         info.flags = 0;
-    window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // SDL's software renderer reports vsync, yet its present only copies the window surface out and
+    // returns at once: paced by it, a scene with an idle animation would draw as fast as the CPU allows.
+    window->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     window->renderer_ = std::make_unique<Renderer>(sdl, runtime.sprites(), &runtime.log());
     window->renderer_->setMaxSpriteBytes(kMaxSpriteTextureBytes);
     // SDL's software renderer draws into the window surface, which holds the last frame.
