@@ -5,6 +5,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawnAsOne.h"
 #include "engine/ui/EraseProgress.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -29,6 +30,7 @@ void registerEngineComponents(ComponentRegistry& registry)
     registry.add<Text>();
     registry.add<Image>();
     registry.add<Button>();
+    registry.add<DrawnAsOne>();
     registry.add<InputField>();
     registry.add<Animator>();
     registry.add<ParticleEffect>();

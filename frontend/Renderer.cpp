@@ -7,6 +7,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawnAsOne.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ParticleEffect.h"
@@ -78,6 +79,8 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::SpriteLibrary& sprites, engin
 std::size_t Renderer::imageBytes() const
 {
     std::size_t layer = layer_ ? static_cast<std::size_t>(layerWidth_) * static_cast<std::size_t>(layerHeight_) * 4 : 0;
+    for (const auto& [root, group] : groups_)
+        layer += group.picture.bytes();
     return textures_.bytes() + layer;
 }
 
@@ -112,8 +115,10 @@ bool Renderer::draw(const engine::Runtime& runtime)
 {
     textures_.trim();
     frame_.clear();
+    ++drawCount_;
     collectTree(runtime.scene().root());
     collectTree(runtime.persistentScene().root());
+    std::erase_if(groups_, [this](const auto& entry) { return entry.second.seenInDraw != drawCount_; });
     if (frame_ == lastDrawn_ && !lastDrawn_.empty())
         return false;
     submitFrame();
@@ -295,20 +300,49 @@ void Renderer::submitFrame()
         SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-Renderer::Placement Renderer::place(const engine::Element& element)
+Renderer::GroupPose Renderer::inGroup(const engine::Element& element) const
+{
+    if (&element == groupRoot_ || !element.parent())
+        return {};
+    // As Element::toWorld composes, stopping at the group's root: the same numbers every frame however
+    // the root itself turns, so an unchanged group compares equal.
+    GroupPose parent = inGroup(*element.parent());
+    return {parent.position + engine::rotated(element.localPosition() * parent.scale, parent.rotation),
+            parent.rotation + element.localRotation(), parent.scale * element.localScale()};
+}
+
+Renderer::Placement Renderer::place(const engine::Element& element) const
 {
     Placement placement;
-    placement.centre = toScreen(element.worldPosition());
-    placement.scale = element.worldScale();
+    if (groupRoot_) {
+        GroupPose pose = inGroup(element);
+        placement.centre = {pose.position.x * groupScale_.x, -pose.position.y * groupScale_.y};
+        placement.scale = pose.scale * groupScale_;
+        placement.rotation = pose.rotation;
+    } else {
+        placement.centre = toScreen(element.worldPosition());
+        placement.scale = element.worldScale();
+        placement.rotation = element.worldRotation();
+    }
     placement.localSize = element.size();
     placement.size = {std::abs(element.size().x * placement.scale.x), std::abs(element.size().y * placement.scale.y)};
-    placement.rotation = element.worldRotation();
     return placement;
 }
 
 void Renderer::drawElement(const engine::Element& element)
 {
-    Placement placement = place(element);
+    if (!groupRoot_) {
+        const auto* marker = element.get<engine::DrawnAsOne>();
+        if (marker && marker->enabled()) {
+            drawGroup(element);
+            return;
+        }
+    }
+    drawContents(element, place(element));
+}
+
+void Renderer::drawContents(const engine::Element& element, const Placement& placement)
+{
     const auto* button = element.get<engine::Button>();
     bool dimmed = button && !button->interactable;
     bool hasImage = element.get<engine::Image>() != nullptr;
@@ -322,12 +356,100 @@ void Renderer::drawElement(const engine::Element& element)
         else if (const auto* field = dynamic_cast<const engine::InputField*>(component))
             drawInputField(placement, *field, !hasImage);
         else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component))
-            drawParticles(element, *effect);
+            drawParticles(placement, *effect);
     }
     for (const engine::Element* child : element.children()) {
         if (child->activeSelf())
             drawElement(*child);
     }
+}
+
+void Renderer::drawGroup(const engine::Element& root)
+{
+    std::size_t mark = frame_.size();
+    groupRoot_ = &root;
+    groupScale_ = root.parent() ? root.parent()->worldScale() : engine::Vec2{1, 1};
+    drawContents(root, place(root));
+    groupRoot_ = nullptr;
+    Group& group = groups_[&root];
+    group.seenInDraw = drawCount_;
+    auto begin = frame_.begin() + static_cast<std::ptrdiff_t>(mark);
+    if (group.pixelScale != pixelScale_ || !std::equal(begin, frame_.end(), group.copies.begin(), group.copies.end())) {
+        group.copies.assign(begin, frame_.end());
+        group.pixelScale = pixelScale_;
+        paintGroup(group);
+    }
+    frame_.resize(mark);
+    if (group.picture.empty())
+        return;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    engine::Vec2 at = toScreen(root.worldPosition());
+    PicturePose pose;
+    pose.pivot = {-group.origin.x, -group.origin.y};
+    pose.at = {at.x * scaleX, at.y * scaleY};
+    pose.scaleX = root.localScale().x;
+    pose.scaleY = root.localScale().y;
+    pose.angle = -static_cast<double>(root.worldRotation());
+    SDL_Rect screen{0, 0, static_cast<int>(std::lround(kLogicalWidth * scaleX)),
+                    static_cast<int>(std::lround(kLogicalHeight * scaleY))};
+    TurnedPicture::Drawn drawn = group.picture.draw(renderer_, pose, screen);
+    if (!drawn.texture)
+        return;
+    // The picture is made pixel for pixel: placed on whole output pixels (a hair inside, so SDL's
+    // truncation lands on them), it is copied without scaling.
+    constexpr float kInside = 0.01f;
+    SDL_Rect source{0, 0, drawn.box.w, drawn.box.h};
+    SDL_FRect destination{(static_cast<float>(drawn.box.x) + kInside) / scaleX,
+                          (static_cast<float>(drawn.box.y) + kInside) / scaleY,
+                          (static_cast<float>(drawn.box.w) + kInside) / scaleX,
+                          (static_cast<float>(drawn.box.h) + kInside) / scaleY};
+    TextureView view{drawn.texture, drawn.box.w, drawn.box.h, drawn.generation, false};
+    copy(view, &source, destination, {0, 0}, 0, {1, 1, 1, 1});
+}
+
+void Renderer::paintGroup(Group& group)
+{
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    for (const Copy& copy : group.copies) {
+        left = std::min(left, copy.bounds.x);
+        top = std::min(top, copy.bounds.y);
+        right = std::max(right, copy.bounds.x + copy.bounds.w);
+        bottom = std::max(bottom, copy.bounds.y + copy.bounds.h);
+    }
+    if (group.copies.empty() || right <= left || bottom <= top) {
+        group.picture.setPixels({}, 0, 0);
+        return;
+    }
+    // Whole output pixels around the copies, with one to spare for filtering.
+    int pixelLeft = static_cast<int>(std::floor(left * pixelScale_)) - 1;
+    int pixelTop = static_cast<int>(std::floor(top * pixelScale_)) - 1;
+    int width = static_cast<int>(std::ceil(right * pixelScale_)) + 1 - pixelLeft;
+    int height = static_cast<int>(std::ceil(bottom * pixelScale_)) + 1 - pixelTop;
+    group.origin = {static_cast<float>(pixelLeft), static_cast<float>(pixelTop)};
+    TextureHandle target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (!target || SDL_SetRenderTarget(renderer_, target.get()) != 0) {
+        group.picture.setPixels({}, 0, 0);
+        return;
+    }
+    SDL_RenderSetScale(renderer_, pixelScale_, pixelScale_);
+    // Drawn onto transparent black, SDL's blending leaves the colours premultiplied by coverage.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    float shiftX = static_cast<float>(pixelLeft) / pixelScale_;
+    float shiftY = static_cast<float>(pixelTop) / pixelScale_;
+    for (Copy copy : group.copies) {
+        copy.destination.x -= shiftX;
+        copy.destination.y -= shiftY;
+        submit(copy);
+    }
+    bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!read)
+        pixels.clear();
+    group.picture.setPixels(std::move(pixels), read ? width : 0, read ? height : 0);
 }
 
 void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRect destination,
@@ -537,7 +659,7 @@ void Renderer::drawInputField(const Placement& placement, const engine::InputFie
          placement.rotation, field.textColor);
 }
 
-void Renderer::drawParticles(const engine::Element& element, const engine::ParticleEffect& effect)
+void Renderer::drawParticles(const Placement& placement, const engine::ParticleEffect& effect)
 {
     if (effect.particles().empty())
         return;
@@ -549,16 +671,18 @@ void Renderer::drawParticles(const engine::Element& element, const engine::Parti
     }
     if (!texture)
         texture = textures_.white();
-    engine::Vec2 scale = element.worldScale();
+    engine::Vec2 scale = placement.scale;
     float sizeScale = std::max(std::abs(scale.x), std::abs(scale.y));
-    float rotation = element.worldRotation();
+    float rotation = placement.rotation;
     for (const engine::Particle& particle : effect.particles()) {
         float remaining = particle.life > 0 ? (particle.life - particle.age) / particle.life : 0;
         if (remaining <= 0)
             continue;
         engine::Color color = effect.color;
         color.a *= std::clamp(remaining / kParticleFadeShare, 0.0f, 1.0f);
-        engine::Vec2 centre = toScreen(element.toWorld(particle.position));
+        // The screen is y down; the element's space is y up.
+        engine::Vec2 offset = engine::rotated(particle.position * scale, rotation);
+        engine::Vec2 centre{placement.centre.x + offset.x, placement.centre.y - offset.y};
         float size = particle.size * sizeScale;
         copy(texture, nullptr, {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, {size * 0.5f, size * 0.5f},
              rotation + particle.rotation, color);

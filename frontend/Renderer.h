@@ -8,18 +8,22 @@
 // is the same as the last drawn one is not drawn again (the target still shows it), and the leading
 // run of copies that stayed the same (backgrounds, boards) is kept as one layer texture and drawn as a
 // single copy. On a target that keeps its pixels, only the box around the copies that changed is
-// drawn again.
+// drawn again. An element marked DrawnAsOne is painted with everything below it into one picture,
+// kept while nothing inside changes, and drawn each frame as a single copy turned and scaled by our
+// own resampling (see TurnedPicture).
 
 #include "engine/Math.h"
 #include "frontend/FontLibrary.h"
 #include "frontend/OnceWarnings.h"
 #include "frontend/TextCache.h"
 #include "frontend/TextureStore.h"
+#include "frontend/TurnedPicture.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -61,7 +65,8 @@ public:
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
     // Sprite textures beyond this many bytes are dropped when not drawn (see TextureStore::trim).
     void setMaxSpriteBytes(std::size_t bytes) { textures_.setMaxSpriteBytes(bytes); }
-    // Pixel bytes held: image textures (with the layer) and text textures.
+    // Pixel bytes held: image textures (with the layer and the pictures of groups drawn as one) and
+    // text textures.
     [[nodiscard]] std::size_t imageBytes() const;
     [[nodiscard]] std::size_t textBytes() const { return texts_.bytes(); }
 
@@ -107,12 +112,26 @@ private:
         float rotation = 0; // world rotation, degrees counter-clockwise (y up)
         engine::Vec2 localSize;
     };
-    [[nodiscard]] static Placement place(const engine::Element& element);
+    // Where an element sits: on screen, or inside the group being painted as one picture.
+    [[nodiscard]] Placement place(const engine::Element& element) const;
+    // An element's position, rotation and scale in the local space of the group being painted.
+    struct GroupPose {
+        engine::Vec2 position;
+        float rotation = 0;
+        engine::Vec2 scale{1, 1};
+    };
+    [[nodiscard]] GroupPose inGroup(const engine::Element& element) const;
     void drawElement(const engine::Element& element);
+    void drawContents(const engine::Element& element, const Placement& placement);
+    // A group drawn as one: its copies are put together in the group's own space, painted into its
+    // picture when they changed, and the picture is added to the frame as one copy in the group's pose.
+    void drawGroup(const engine::Element& root);
+    struct Group;
+    void paintGroup(Group& group);
     void drawImage(const Placement& placement, const engine::Image& image, bool dimmed);
     void drawText(const Placement& placement, const engine::Text& text);
     void drawInputField(const Placement& placement, const engine::InputField& field, bool ownBox);
-    void drawParticles(const engine::Element& element, const engine::ParticleEffect& effect);
+    void drawParticles(const Placement& placement, const engine::ParticleEffect& effect);
     // Draws a label in the placement's rectangle; returns the drawn width in local units.
     float drawLabel(const Placement& placement, const std::string& text, float fontSize, engine::Color color, bool bold,
                     int align, float padding, bool singleLine = false);
@@ -136,6 +155,18 @@ private:
     float pixelScale_ = 1;
     bool keepsFrame_ = false;
     const engine::InputField* focused_ = nullptr;
+
+    struct Group {
+        std::vector<Copy> copies; // what the picture shows, in the group's space (its root at 0, 0)
+        float pixelScale = 0;
+        SDL_FPoint origin{}; // the picture's top-left corner in the group's space, in output pixels
+        TurnedPicture picture;
+        std::uint64_t seenInDraw = 0;
+    };
+    std::unordered_map<const engine::Element*, Group> groups_;
+    const engine::Element* groupRoot_ = nullptr; // the group being put together, if any
+    engine::Vec2 groupScale_{1, 1};             // the scale of its parents, painted into its picture
+    std::uint64_t drawCount_ = 0;
 };
 
 } // namespace frontend

@@ -8,12 +8,15 @@
 #include "engine/Element.h"
 #include "engine/gfx/Painter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawnAsOne.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -334,4 +337,61 @@ TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
     EXPECT_EQ(half.pixels[0], half.pixels[1]);
     EXPECT_NEAR(static_cast<double>(half.pixels[0] >> 24), 128, 1) << "alpha is averaged";
     EXPECT_EQ(half.pixels[0] & 0xFFu, 255u) << "colour is weighted by alpha";
+}
+
+// A group drawn as one picture looks like its pieces drawn one by one, however it is turned and
+// scaled, and shows what changes inside it.
+TEST_F(OffscreenRendererTest, AGroupDrawnAsOneLooksLikeItsPiecesAndShowsWhatChangesInside)
+{
+    box(root(), "Backdrop", {0, 0}, {720, 1280}, {0.1f, 0.2f, 0.4f, 1});
+    Element& group = root().createChild("Group");
+    group.setLocalPosition({40, -60});
+    auto& marker = group.add<engine::DrawnAsOne>();
+    box(group, "Plate", {0, 0}, {300, 200}, {0.9f, 0.8f, 0.2f, 1});
+    Element& tilted = box(group, "Tilted", {60, 40}, {80, 50}, {0.2f, 0.7f, 0.3f, 1});
+    tilted.setLocalRotation(30);
+    Element& mover = box(group, "Mover", {-80, -40}, {60, 60}, {0.8f, 0.1f, 0.1f, 0.6f});
+
+    auto piecesAlone = frontend::OffscreenRenderer::create(sprites, &log);
+    ASSERT_TRUE(piecesAlone) << piecesAlone.error;
+    auto compare = [&](const std::string& pose) {
+        offscreen->draw(runtime());
+        marker.setEnabled(false);
+        piecesAlone.value->draw(runtime());
+        marker.setEnabled(true);
+        // Edges are turned once instead of piece by piece, and SDL places a turned piece on whole
+        // pixels: an edge may sit a pixel over. Every pixel but a few at sharp corners is within what
+        // the pieces drawn alone show around it.
+        int far = 0;
+        for (int y = 300; y < 1000; y += 2) {
+            for (int x = 100; x < 640; x += 2) {
+                Color a = offscreen->pixel(x, y);
+                Color low{1, 1, 1, 1};
+                Color high{0, 0, 0, 0};
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        Color b = piecesAlone.value->pixel(x + dx, y + dy);
+                        low = {std::min(low.r, b.r), std::min(low.g, b.g), std::min(low.b, b.b), 1};
+                        high = {std::max(high.r, b.r), std::max(high.g, b.g), std::max(high.b, b.b), 1};
+                    }
+                }
+                auto outside = [](float value, float from, float to) { return value < from - 0.03f || value > to + 0.03f; };
+                far += outside(a.r, low.r, high.r) || outside(a.g, low.g, high.g) || outside(a.b, low.b, high.b);
+            }
+        }
+        EXPECT_LT(far, 20) << pose;
+    };
+    compare("upright");
+    for (float angle : {17.0f, 90.0f, 200.0f}) {
+        group.setLocalRotation(angle);
+        compare("turned " + std::to_string(angle));
+    }
+    group.setLocalScale({1.1f, 1.1f});
+    compare("scaled");
+    group.setLocalRotation(0);
+    group.setLocalScale({1, 1});
+    mover.setLocalPosition({100, -60});
+    compare("a piece moved");
+    expectColor({140, -120}, {0.8f * 0.6f + 0.9f * 0.4f, 0.1f * 0.6f + 0.8f * 0.4f, 0.1f * 0.6f + 0.2f * 0.4f, 1},
+                "the moved piece over the plate");
 }

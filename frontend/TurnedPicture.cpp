@@ -1,0 +1,196 @@
+#include "frontend/TurnedPicture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace frontend {
+
+namespace {
+
+constexpr int kFractionBits = 16;
+constexpr float kOne = 1 << kFractionBits;
+
+// Two pixels mixed, `weight` of 256 going to the second: two channels at a time, eight bits apart.
+inline std::uint32_t mix(std::uint32_t first, std::uint32_t second, std::uint32_t weight)
+{
+    std::uint32_t keep = 256 - weight;
+    std::uint32_t redBlue = (((first & 0xFF00FFu) * keep + (second & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+    std::uint32_t alphaGreen = (((first >> 8) & 0xFF00FFu) * keep + ((second >> 8) & 0xFF00FFu) * weight) & 0xFF00FF00u;
+    return redBlue | alphaGreen;
+}
+
+// 255 / alpha in 16-bit fixed point, to take premultiplied colour back to straight.
+const std::array<std::uint32_t, 256>& straighteners()
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> values{};
+        for (std::uint32_t alpha = 1; alpha < 256; ++alpha)
+            values[alpha] = (255u * 65536u + alpha / 2) / alpha;
+        return values;
+    }();
+    return table;
+}
+
+inline std::uint32_t straight(std::uint32_t pixel, const std::array<std::uint32_t, 256>& table)
+{
+    std::uint32_t alpha = pixel >> 24;
+    if (alpha == 255 || alpha == 0)
+        return alpha == 0 ? 0 : pixel;
+    std::uint32_t factor = table[alpha];
+    auto channel = [factor](std::uint32_t value) { return std::min<std::uint32_t>(255, (value * factor + 32768) >> 16); };
+    return (alpha << 24) | (channel((pixel >> 16) & 0xFF) << 16) | (channel((pixel >> 8) & 0xFF) << 8) |
+           channel(pixel & 0xFF);
+}
+
+// The part [first, last) of a row where a coordinate that starts at `start` and moves `step` a pixel
+// stays inside [0, limit).
+void narrow(float start, float step, float limit, float& first, float& last)
+{
+    if (step == 0) {
+        if (start < 0 || start >= limit) {
+            first = 1;
+            last = 0;
+        }
+        return;
+    }
+    float enter = (0 - start) / step;
+    float leave = (limit - start) / step;
+    if (enter > leave)
+        std::swap(enter, leave);
+    first = std::max(first, enter);
+    last = std::min(last, leave);
+}
+
+} // namespace
+
+void TurnedPicture::setPixels(std::vector<std::uint32_t> pixels, int width, int height)
+{
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    padded_.assign(static_cast<std::size_t>(width_ + 2) * static_cast<std::size_t>(height_ + 2), 0);
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_,
+                    padded_.begin() + static_cast<std::ptrdiff_t>(y + 1) * (width_ + 2) + 1);
+    ++pixelsVersion_;
+}
+
+std::size_t TurnedPicture::bytes() const
+{
+    return padded_.size() * 4 + static_cast<std::size_t>(textureWidth_) * static_cast<std::size_t>(textureHeight_) * 4;
+}
+
+SDL_Rect TurnedPicture::coveredBox(int width, int height, const PicturePose& pose, SDL_Rect bounds)
+{
+    double radians = pose.angle * 3.14159265358979323846 / 180.0;
+    double cosine = std::cos(radians);
+    double sine = std::sin(radians);
+    double left = 1e30, top = 1e30, right = -1e30, bottom = -1e30;
+    for (double x : {0.0, static_cast<double>(width)}) {
+        for (double y : {0.0, static_cast<double>(height)}) {
+            double scaledX = (x - pose.pivot.x) * pose.scaleX;
+            double scaledY = (y - pose.pivot.y) * pose.scaleY;
+            double turnedX = pose.at.x + scaledX * cosine - scaledY * sine;
+            double turnedY = pose.at.y + scaledX * sine + scaledY * cosine;
+            left = std::min(left, turnedX);
+            right = std::max(right, turnedX);
+            top = std::min(top, turnedY);
+            bottom = std::max(bottom, turnedY);
+        }
+    }
+    // A pixel whose centre is within half a pixel of the edge still takes some of the picture.
+    int boxLeft = std::max(bounds.x, static_cast<int>(std::floor(left - 0.5)));
+    int boxTop = std::max(bounds.y, static_cast<int>(std::floor(top - 0.5)));
+    int boxRight = std::min(bounds.x + bounds.w, static_cast<int>(std::ceil(right + 0.5)));
+    int boxBottom = std::min(bounds.y + bounds.h, static_cast<int>(std::ceil(bottom + 0.5)));
+    if (boxRight <= boxLeft || boxBottom <= boxTop)
+        return {0, 0, 0, 0};
+    return {boxLeft, boxTop, boxRight - boxLeft, boxBottom - boxTop};
+}
+
+void TurnedPicture::resample(const std::uint32_t* padded, int width, int height, const PicturePose& pose, SDL_Rect box,
+                             std::uint32_t* out, int outPitch)
+{
+    const auto& table = straighteners();
+    double radians = pose.angle * 3.14159265358979323846 / 180.0;
+    auto cosine = static_cast<float>(std::cos(radians));
+    auto sine = static_cast<float>(std::sin(radians));
+    float inverseX = pose.scaleX != 0 ? 1 / pose.scaleX : 0;
+    float inverseY = pose.scaleY != 0 ? 1 / pose.scaleY : 0;
+    // Padded picture coordinates of an output pixel's centre: one step right, and one step down.
+    float stepXu = cosine * inverseX;
+    float stepXv = -sine * inverseY;
+    int pitch = width + 2;
+    // Sampling at s reads texels floor(s) and floor(s) + 1 of the padded picture: both exist below this.
+    auto limitU = static_cast<float>(width + 1);
+    auto limitV = static_cast<float>(height + 1);
+    for (int y = 0; y < box.h; ++y) {
+        std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * outPitch;
+        float dx = static_cast<float>(box.x) + 0.5f - pose.at.x;
+        float dy = static_cast<float>(box.y + y) + 0.5f - pose.at.y;
+        // The texel centre i sits at picture coordinate i + 0.5 and padded coordinate i + 1.
+        float u = pose.pivot.x + (dx * cosine + dy * sine) * inverseX + 0.5f;
+        float v = pose.pivot.y + (-dx * sine + dy * cosine) * inverseY + 0.5f;
+        float first = 0;
+        auto last = static_cast<float>(box.w);
+        narrow(u, stepXu, limitU, first, last);
+        narrow(v, stepXv, limitV, first, last);
+        int begin = std::clamp(static_cast<int>(std::ceil(first)), 0, box.w);
+        int end = std::clamp(static_cast<int>(std::ceil(last)), begin, box.w);
+        std::fill(row, row + begin, 0u);
+        std::fill(row + end, row + box.w, 0u);
+        auto fu = static_cast<std::int32_t>((u + stepXu * static_cast<float>(begin)) * kOne);
+        auto fv = static_cast<std::int32_t>((v + stepXv * static_cast<float>(begin)) * kOne);
+        auto du = static_cast<std::int32_t>(stepXu * kOne);
+        auto dv = static_cast<std::int32_t>(stepXv * kOne);
+        for (int x = begin; x < end; ++x, fu += du, fv += dv) {
+            auto iu = static_cast<std::uint32_t>(fu >> kFractionBits);
+            auto iv = static_cast<std::uint32_t>(fv >> kFractionBits);
+            // Rounding at the ends of the range may step a hair outside it.
+            if (fu < 0 || fv < 0 || iu > static_cast<std::uint32_t>(width) || iv > static_cast<std::uint32_t>(height)) {
+                row[x] = 0;
+                continue;
+            }
+            const std::uint32_t* texel = padded + static_cast<std::ptrdiff_t>(iv) * pitch + iu;
+            auto weightU = static_cast<std::uint32_t>(fu >> 8) & 0xFFu;
+            auto weightV = static_cast<std::uint32_t>(fv >> 8) & 0xFFu;
+            std::uint32_t upper = mix(texel[0], texel[1], weightU);
+            std::uint32_t lower = mix(texel[pitch], texel[pitch + 1], weightU);
+            row[x] = straight(mix(upper, lower, weightV), table);
+        }
+    }
+}
+
+TurnedPicture::Drawn TurnedPicture::draw(SDL_Renderer* renderer, const PicturePose& pose, SDL_Rect bounds)
+{
+    if (empty())
+        return {};
+    SDL_Rect box = coveredBox(width_, height_, pose, bounds);
+    if (box.w <= 0 || box.h <= 0)
+        return {};
+    if (texture_ && drawnVersion_ == pixelsVersion_ && drawnPose_ == pose && SDL_RectEquals(&drawnBox_, &box))
+        return {texture_.get(), box, generation_};
+    if (!texture_ || textureWidth_ < box.w || textureHeight_ < box.h || textureWidth_ > 2 * box.w ||
+        textureHeight_ > 2 * box.h) {
+        texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h));
+        textureWidth_ = box.w;
+        textureHeight_ = box.h;
+        if (!texture_)
+            return {};
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
+    }
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    SDL_Rect area{0, 0, box.w, box.h};
+    if (SDL_LockTexture(texture_.get(), &area, &pixels, &pitchBytes) != 0)
+        return {};
+    resample(padded_.data(), width_, height_, pose, box, static_cast<std::uint32_t*>(pixels), pitchBytes / 4);
+    SDL_UnlockTexture(texture_.get());
+    drawnVersion_ = pixelsVersion_;
+    drawnPose_ = pose;
+    drawnBox_ = box;
+    ++generation_;
+    return {texture_.get(), box, generation_};
+}
+
+} // namespace frontend
