@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AppComponents.h"
+#include "app/AudioBounds.h"
 #include "app/DeferredAudioOutput.h"
 #include "app/Driver.h"
 #include "app/SoundJournal.h"
@@ -38,7 +39,6 @@ extern "C" void requestStop(int) { gStopRequested = true; }
 
 constexpr const char* kStartScene = "Start";
 constexpr std::size_t kKeptSpriteBytes = 2u << 20;
-constexpr std::size_t kKeptAudioBytes = 3u << 20;
 
 platform::CurlHttpClient::Options httpOptions(std::chrono::milliseconds timeout)
 {
@@ -120,8 +120,7 @@ std::string Application::start()
     }
     // Sprites are kept as textures once drawn; their bitmaps are only needed to make those.
     parts.sprites.setKeptBytes(kKeptSpriteBytes);
-    // Music loops take over a megabyte each: the tracks of games left behind go, the one playing stays.
-    parts.audio.setKeptBytes(kKeptAudioBytes);
+    boundAudio(parts.audio);
     parts.audio.setPlaying([&output = parts.audioOutput](const engine::AudioClip& clip) { return output.plays(clip); });
     registerStartArt(parts.sprites);
     registerGameAssets(parts.sprites, parts.audio);
@@ -216,7 +215,8 @@ int Application::runWindowed()
         auto kib = [](std::size_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KiB"; };
         parts.log.info("memory held: sprite bitmaps " + kib(parts.sprites.bytes()) + ", image textures "
             + kib(parts.window->imageBytes()) + ", text textures " + kib(parts.window->textBytes())
-            + ", audio clips " + kib(parts.audio.bytes()) + ", mixer chunks " + kib(parts.audioOutput.heldBytes()));
+            + ", audio clips " + kib(parts.audio.bytes()) + ", compressed music " + kib(parts.audio.compressedBytes())
+            + ", mixer chunks " + kib(parts.audioOutput.heldBytes()));
     }
     if (!saveSettings()) {
         parts_->log.error("the settings could not be saved");

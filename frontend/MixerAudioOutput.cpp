@@ -16,6 +16,9 @@ int mixerVolume(float volume)
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// A streaming channel's silence is this long; the mixer asks for the stream in pieces of at most it.
+constexpr std::size_t kSilenceBytes = 8192;
+
 } // namespace
 
 MixerAudioOutput::MixerAudioOutput(engine::Log* log)
@@ -35,6 +38,9 @@ MixerAudioOutput::MixerAudioOutput(engine::Log* log)
     Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
     Mix_AllocateChannels(kChannels);
     channelVoices_.assign(kChannels, 0);
+    streams_.resize(kChannels);
+    silence_.assign(kSilenceBytes, format_ == AUDIO_U8 ? 0x80 : 0);
+    silentChunk_.reset(Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())));
 }
 
 MixerAudioOutput::~MixerAudioOutput()
@@ -42,6 +48,8 @@ MixerAudioOutput::~MixerAudioOutput()
     if (!open_)
         return;
     Mix_HaltChannel(-1);
+    streams_.clear();
+    silentChunk_.reset();
     chunks_.clear(); // chunks go before the device closes
     Mix_CloseAudio();
 }
@@ -97,15 +105,74 @@ engine::AudioOutput::VoiceId MixerAudioOutput::play(const engine::AudioClip& cli
     VoiceId voice = nextVoice_++;
     if (!open_)
         return voice;
-    Mix_Chunk* chunk = chunkFor(clip);
-    if (!chunk)
-        return voice;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    releaseEndedStreams();
+    int channel = -1;
+    if (clip.compressed) {
+        channel = startStream(clip, loop);
+    } else if (Mix_Chunk* chunk = chunkFor(clip)) {
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
     if (channel < 0 || channel >= kChannels)
         return voice; // every channel busy: this sound is dropped
     Mix_Volume(channel, mixerVolume(volume));
     channelVoices_[static_cast<std::size_t>(channel)] = voice;
     return voice;
+}
+
+int MixerAudioOutput::startStream(const engine::AudioClip& clip, bool loop)
+{
+    if (!silentChunk_ || clip.compressed->sampleCount() == 0)
+        return -1;
+    int channel = 0;
+    while (channel < kChannels && Mix_Playing(channel))
+        ++channel;
+    if (channel == kChannels)
+        return -1;
+    auto stream = std::make_unique<StreamedVoice>(clip.compressed, loop ? engine::StreamEnd::Loops : engine::StreamEnd::Stops,
+                                                  DeviceFormat{frequency_, format_, deviceChannels_});
+    if (!stream->ready())
+        return -1;
+    {
+        std::lock_guard lock(streamsLock_);
+        std::swap(streams_[static_cast<std::size_t>(channel)], stream);
+    }
+    // The channel is not playing, so the mixer reads its stream only once it starts below; a
+    // stopped channel drops its effects by itself.
+    if (Mix_RegisterEffect(channel, fillStream, nullptr, this) == 0)
+        return -1;
+    // A track that does not loop ends by time: its stream gives silence past its end.
+    int ticks = loop ? -1 : static_cast<int>(std::ceil(clip.duration() * 1000));
+    if (Mix_PlayChannelTimed(channel, silentChunk_.get(), -1, ticks) != channel) {
+        Mix_UnregisterAllEffects(channel);
+        return -1;
+    }
+    return channel;
+}
+
+void SDLCALL MixerAudioOutput::fillStream(int channel, void* stream, int bytes, void* output)
+{
+    auto& self = *static_cast<MixerAudioOutput*>(output);
+    std::lock_guard lock(self.streamsLock_);
+    auto* out = static_cast<Uint8*>(stream);
+    if (channel >= 0 && channel < kChannels && self.streams_[static_cast<std::size_t>(channel)])
+        self.streams_[static_cast<std::size_t>(channel)]->fill(out, bytes);
+    else
+        std::memset(out, self.format_ == AUDIO_U8 ? 0x80 : 0, static_cast<std::size_t>(bytes));
+}
+
+void MixerAudioOutput::releaseStream(int channel)
+{
+    std::unique_ptr<StreamedVoice> released;
+    std::lock_guard lock(streamsLock_);
+    std::swap(streams_[static_cast<std::size_t>(channel)], released);
+}
+
+void MixerAudioOutput::releaseEndedStreams()
+{
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (streams_[static_cast<std::size_t>(channel)] && !Mix_Playing(channel))
+            releaseStream(channel);
+    }
 }
 
 int MixerAudioOutput::channelOf(VoiceId voice) const
@@ -126,11 +193,20 @@ void MixerAudioOutput::stop(VoiceId voice)
     if (channel >= 0) {
         Mix_HaltChannel(channel);
         channelVoices_[static_cast<std::size_t>(channel)] = 0;
+        releaseStream(channel);
     }
 }
 
 bool MixerAudioOutput::plays(const engine::AudioClip& clip) const
 {
+    if (clip.compressed) {
+        for (int channel = 0; open_ && channel < kChannels; ++channel) {
+            const auto& stream = streams_[static_cast<std::size_t>(channel)];
+            if (stream && stream->track() == clip.compressed.get() && Mix_Playing(channel))
+                return true;
+        }
+        return false;
+    }
     auto it = chunks_.find(clip.name);
     if (!open_ || it == chunks_.end() || !it->second.chunk)
         return false;
@@ -146,7 +222,9 @@ std::size_t MixerAudioOutput::heldBytes() const
     std::size_t total = 0;
     for (const auto& [name, converted] : chunks_)
         total += converted.bytes.size();
-    return total;
+    for (const auto& stream : streams_)
+        total += stream ? sizeof(StreamedVoice) : 0;
+    return total + silence_.size();
 }
 
 void MixerAudioOutput::setVolume(VoiceId voice, float volume)

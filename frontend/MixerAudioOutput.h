@@ -1,14 +1,19 @@
 #pragma once
-// Audio output on SDL_mixer, opened mono as the clips are. A clip plays from its own samples when the
-// device takes their format, and is converted once and kept by name when it does not; every play
-// takes a free channel. Without an audio device (a server, CI) it stays silent after one
+// Audio output on SDL_mixer, opened mono as the clips are. A raw clip plays from its own samples when
+// the device takes their format, and is converted once and kept by name when it does not. A
+// compressed clip (a music loop) is decoded as it plays: its channel plays a short looping silence
+// whose every piece a StreamedVoice overwrites with the track's next samples, so the channel's
+// volume, stop and loop work as for any clip. Every play takes a free channel. Without an audio device (a server, CI) it stays silent after one
 // warning, and the game runs the same: sources time their sounds by clip length, not by the mixer.
 
 #include "engine/AudioOutput.h"
 #include "frontend/SdlHandles.h"
+#include "frontend/StreamedVoice.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,12 @@ private:
         std::size_t sourceSamples = 0;
     };
     Mix_Chunk* chunkFor(const engine::AudioClip& clip);
+    // The channel the compressed clip starts on, or -1.
+    int startStream(const engine::AudioClip& clip, bool loop);
+    static void SDLCALL fillStream(int channel, void* stream, int bytes, void* output);
+    // Lets go of the stream of a channel that no longer plays it.
+    void releaseStream(int channel);
+    void releaseEndedStreams();
     [[nodiscard]] int channelOf(VoiceId voice) const;
 
     SdlSubsystems subsystems_;
@@ -54,6 +65,12 @@ private:
     VoiceId nextVoice_ = 1;
     std::vector<VoiceId> channelVoices_; // which voice each mixer channel plays
     std::map<std::string, Converted> chunks_;
+    std::vector<Uint8> silence_; // what a streaming channel plays, overwritten piece by piece
+    ChunkHandle silentChunk_;
+    // The stream of each channel playing a compressed clip. Only this thread changes them, under
+    // the lock, which the mixer's thread holds while it reads one.
+    std::vector<std::unique_ptr<StreamedVoice>> streams_;
+    std::mutex streamsLock_;
 };
 
 } // namespace frontend

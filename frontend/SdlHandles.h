@@ -16,6 +16,7 @@ struct SdlDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
     void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
 
 using WindowHandle = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -24,6 +25,7 @@ using TextureHandle = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SurfaceHandle = std::unique_ptr<SDL_Surface, SdlDeleter>;
 using FontHandle = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkHandle = std::unique_ptr<Mix_Chunk, SdlDeleter>;
+using AudioStreamHandle = std::unique_ptr<SDL_AudioStream, SdlDeleter>;
 
 // Holds one reference to SDL subsystems (SDL counts them), released when destroyed.
 class SdlSubsystems {

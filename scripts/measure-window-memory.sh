@@ -11,7 +11,7 @@
 #    the peak resident set (VmHWM) and what the largest sampled resident set was made of: the
 #    program and its libraries (file mappings), the window's shared surface (SysV/shm mappings),
 #    the heap and anonymous mappings, and the stack; then the game's own "memory held" log lines
-#    (sprite bitmaps, textures, text textures, audio clips, mixer chunks), which say what of the heap
+#    (sprite bitmaps, textures, text textures, audio clips, compressed music, mixer chunks), which say what of the heap
 #    is art, text and sound.
 # Needs xvfb (Debian package). The numbers are for this machine: compare builds side by side.
 set -euo pipefail

@@ -99,4 +99,9 @@ LoopStyle loopStyleOfGame(core::GameId game)
     return {};
 }
 
+std::vector<std::int16_t> musicLoopPcm(core::GameId game)
+{
+    return toPcm(musicLoop(loopStyleOfGame(game)));
+}
+
 } // namespace shell::sounds

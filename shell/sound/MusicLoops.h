@@ -6,6 +6,8 @@
 #include "engine/audio/Synth.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace shell::sounds {
 
@@ -22,5 +24,7 @@ struct LoopStyle {
 [[nodiscard]] engine::synth::Wave musicLoop(const LoopStyle& style);
 // The style of a game's loop.
 [[nodiscard]] LoopStyle loopStyleOfGame(core::GameId game);
+// A game's loop as the audio library holds it before compressing it.
+[[nodiscard]] std::vector<std::int16_t> musicLoopPcm(core::GameId game);
 
 } // namespace shell::sounds

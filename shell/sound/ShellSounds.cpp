@@ -34,8 +34,10 @@ void registerShellSounds(engine::AudioLibrary& audio)
     define(clips::kCoinWin, sounds::coinWin);
     define(clips::kExplosion, sounds::explosion);
     for (const core::GameInfo& game : core::kGames) {
+        // Played for minutes and over a megabyte raw each: kept compressed, decoded as they play.
         audio.define(clips::musicOf(game.id),
-                     [id = game.id] { return toPcm(sounds::musicLoop(sounds::loopStyleOfGame(id))); });
+                     [id = game.id] { return sounds::musicLoopPcm(id); },
+                     engine::ClipStorage::Compressed);
     }
 }
 

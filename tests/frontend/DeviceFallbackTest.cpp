@@ -1,14 +1,19 @@
 // Without a display or an audio device the frontend says so and carries on where it can: the
-// window refuses with advice to run headless, the mixer plays nothing after one warning.
+// window refuses with advice to run headless, the mixer plays nothing after one warning. On SDL's
+// dummy device the mixer plays raw clips and streams compressed ones to it as they play.
 
 #include "RuntimeFixture.h"
 
+#include "engine/AudioLibrary.h"
 #include "frontend/MixerAudioOutput.h"
 #include "frontend/Window.h"
 
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,7 +62,7 @@ TEST_F(DeviceFallback, WindowWithoutADisplayAsksForHeadless)
 
 engine::AudioClip beep(const std::string& name, double seconds)
 {
-    return {name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * engine::AudioClip::kSampleRate), 1000)};
+    return {name, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * engine::AudioClip::kSampleRate), 1000), {}};
 }
 
 TEST_F(DeviceFallback, MixerWithoutADeviceIsSilentAfterOneWarning)
@@ -76,12 +81,20 @@ TEST_F(DeviceFallback, MixerWithoutADeviceIsSilentAfterOneWarning)
     EXPECT_NE(log.lines()[0].text.find("silent"), std::string::npos);
 }
 
-TEST_F(DeviceFallback, MixerPlaysLoopsAndStopsTheVoiceAsked)
+// A mixer on SDL's dummy driver, which plays as a sound card does, into nothing.
+class DummyDevice : public RuntimeFixture {
+protected:
+    void SetUp() override
+    {
+        if (output.silent())
+            GTEST_SKIP() << "SDL's dummy audio driver is not available";
+    }
+    ScopedEnvironment driver{"SDL_AUDIODRIVER", "dummy"};
+    frontend::MixerAudioOutput output{&log};
+};
+
+TEST_F(DummyDevice, MixerPlaysLoopsAndStopsTheVoiceAsked)
 {
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
-    frontend::MixerAudioOutput output(&log);
-    if (output.silent())
-        GTEST_SKIP() << "SDL's dummy audio driver is not available";
     engine::AudioClip music = beep("music/loop", 0.5);
     engine::AudioClip effect = beep("sfx/beep", 0.5);
     auto song = output.play(music, true, 0.8f);
@@ -93,6 +106,39 @@ TEST_F(DeviceFallback, MixerPlaysLoopsAndStopsTheVoiceAsked)
     EXPECT_EQ(Mix_Playing(-1), 1);
     output.stop(song);
     EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// The loudest sample the mixer sent to the device since the test began.
+std::atomic<int> gLoudestMixed{0};
+
+TEST_F(DummyDevice, MixerStreamsCompressedClipsAsTheyPlay)
+{
+    engine::AudioClip raw = beep("music/loop", 0.5);
+    engine::AudioClip music{"music/loop", {}, std::make_shared<const engine::AdpcmTrack>(engine::AdpcmTrack::encode(raw.samples))};
+    const std::size_t idle = output.heldBytes();
+    gLoudestMixed = 0;
+    Mix_SetPostMix([](void*, Uint8* stream, int bytes) {
+        const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+        for (int i = 0; i < bytes / 2; ++i)
+            gLoudestMixed = std::max(gLoudestMixed.load(), std::abs(int(samples[i])));
+    }, nullptr);
+
+    auto song = output.play(music, true, 1);
+    EXPECT_TRUE(output.plays(music));
+    EXPECT_FALSE(output.plays(raw)) << "a raw clip of the same name is another clip";
+    EXPECT_GT(output.heldBytes(), idle) << "the stream's block counts";
+    EXPECT_LT(output.heldBytes() - idle, 64u * 1024) << "but not the track decoded whole";
+    for (int wait = 0; wait < 200 && gLoudestMixed < 900; ++wait)
+        SDL_Delay(10);
+    EXPECT_GE(gLoudestMixed.load(), 900) << "the track's samples reach the device";
+    auto once = output.play(music, false, 1);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    output.stop(song);
+    output.stop(once);
+    EXPECT_FALSE(output.plays(music));
+    EXPECT_EQ(output.heldBytes(), idle) << "a stopped stream is let go";
+    Mix_SetPostMix(nullptr, nullptr);
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -146,4 +146,45 @@ TEST(AudioLibrary, KeepsAtMostItsBoundButNeverAClipBeingPlayed)
     EXPECT_EQ(audio.get("sfx/d")->samples.size(), 10u) << "the clip asked for is never dropped, whatever the bound";
 }
 
+TEST(AudioLibrary, CompressedClipsAreHeldCompressedUnderABoundOfTheirOwn)
+{
+    engine::AudioLibrary audio;
+    std::map<std::string, int> calls;
+    auto tone = [](std::int16_t level) {
+        std::vector<std::int16_t> samples(44100);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::int16_t>(i % 100 < 50 ? level : -level);
+        return samples;
+    };
+    for (const char* name : {"music/a", "music/b"}) {
+        audio.define(name, [&calls, &tone, name] {
+            ++calls[name];
+            return tone(static_cast<std::int16_t>(name[6] * 100));
+        }, engine::ClipStorage::Compressed);
+    }
+    audio.define("sfx/c", [&calls] {
+        ++calls["sfx/c"];
+        return std::vector<std::int16_t>(1000, 3);
+    });
+    audio.setKeptBytes(0);
+
+    const engine::AudioClip* a = audio.get("music/a");
+    ASSERT_NE(a->compressed, nullptr);
+    EXPECT_TRUE(a->samples.empty());
+    EXPECT_DOUBLE_EQ(a->duration(), 1.0);
+    EXPECT_EQ(audio.compressedBytes(), a->compressed->bytes());
+    EXPECT_LT(audio.compressedBytes(), 44100u * 2 / 3) << "well under the raw size";
+    const std::size_t trackBytes = audio.compressedBytes();
+    (void)audio.get("sfx/c");
+    EXPECT_EQ(audio.bytes(), 2000u) << "raw clips are counted apart";
+    std::vector<std::int16_t> first = audio.get("music/a")->compressed->decode();
+    EXPECT_EQ(calls["music/a"], 1) << "the bound of raw clips leaves compressed ones alone";
+
+    audio.setKeptCompressedBytes(trackBytes);
+    (void)audio.get("music/b"); // over the bound: a, asked for longest ago and not playing, goes
+    EXPECT_EQ(audio.compressedBytes(), trackBytes);
+    EXPECT_EQ(audio.get("music/a")->compressed->decode(), first) << "synthesised again, the same";
+    EXPECT_EQ(calls["music/a"], 2);
+}
+
 } // namespace

@@ -8,9 +8,11 @@
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
 #include "shell/sound/ClipNames.h"
+#include "shell/sound/MusicLoops.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -132,25 +134,38 @@ TEST_F(AssetsTest, ClipsSoundBelowFullScaleAndLoopsLastLongEnoughToRepeat)
         EXPECT_GT(peak, 8000) << name << " is too quiet";
         EXPECT_LT(peak, 32767) << name << " clips";
     }
+    // The loops are held compressed; decoded, each is as long as a loop needs, joins end to start
+    // without a jump and keeps close to what was synthesised.
+    std::map<std::string, std::vector<std::int16_t>, std::less<>> decoded;
     for (const core::GameInfo& game : core::kGames) {
         std::string_view name = musicOf(game.id);
         const engine::AudioClip* loop = audio.get(name);
         ASSERT_NE(loop, nullptr);
+        ASSERT_NE(loop->compressed, nullptr) << name;
+        EXPECT_TRUE(loop->samples.empty()) << name << " keeps no raw samples";
         EXPECT_GT(loop->duration(), 10.0) << name;
-        // Seamless: the end runs into the start without a jump.
-        int seam = std::abs(static_cast<int>(loop->samples.back()) - static_cast<int>(loop->samples.front()));
+        std::vector<std::int16_t> samples = loop->compressed->decode();
+        int seam = std::abs(static_cast<int>(samples.back()) - static_cast<int>(samples.front()));
         EXPECT_LT(seam, 6000) << name;
+        std::vector<std::int16_t> synthesised = shell::sounds::musicLoopPcm(game.id);
+        ASSERT_EQ(synthesised.size(), samples.size()) << name;
+        double signal = 0;
+        double error = 0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            signal += double(synthesised[i]) * synthesised[i];
+            error += (double(synthesised[i]) - samples[i]) * (double(synthesised[i]) - samples[i]);
+        }
+        EXPECT_GE(10 * std::log10(signal / error), 28.0) << name << ": signal to coding noise, dB";
+        decoded[std::string(name)] = std::move(samples);
     }
     // A track the library dropped is synthesised again when its game comes back: the same samples.
-    std::map<std::string, std::vector<std::int16_t>, std::less<>> first;
-    for (const core::GameInfo& game : core::kGames)
-        first[std::string(musicOf(game.id))] = audio.get(musicOf(game.id))->samples;
-    audio.setKeptBytes(0);
+    audio.setKeptCompressedBytes(0);
     for (const core::GameInfo& game : core::kGames) {
-        audio.define("probe", [] { return std::vector<std::int16_t>(1, 0); });
-        (void)audio.get("probe"); // synthesising it drops every other clip
+        audio.define("probe", [] { return std::vector<std::int16_t>(1, 0); }, engine::ClipStorage::Compressed);
+        (void)audio.get("probe"); // compressing it drops every other track
         std::string_view name = musicOf(game.id);
-        EXPECT_EQ(audio.get(name)->samples, first.find(name)->second) << name << " sounds different the second time";
+        EXPECT_EQ(audio.get(name)->compressed->decode(), decoded.find(name)->second)
+            << name << " sounds different the second time";
     }
 }
 

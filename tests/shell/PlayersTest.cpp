@@ -3,6 +3,8 @@
 
 #include "GameHarness.h"
 
+#include "app/AudioBounds.h"
+#include "core/GameTable.h"
 #include "core/Pref.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -13,10 +15,13 @@
 #include "shell/SceneController.h"
 #include "shell/myMusic.h"
 #include "shell/myVFX.h"
+#include "shell/sound/ClipNames.h"
+#include "shell/sound/MusicLoops.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -200,6 +205,28 @@ TEST_F(PlayersTest, OneMusicPlayerSurvivesSceneLoadsAndSwitchesToEachGamesTrack)
     game.frames(2);
     EXPECT_TRUE(song->audioWheel->isPlaying());
     EXPECT_FALSE(song->audioSlotMachine->isPlaying());
+}
+
+TEST_F(PlayersTest, EachGamesLoopIsSynthesisedOnceHoweverOftenItsSceneComesBack)
+{
+    std::map<core::GameId, int> syntheses;
+    for (const core::GameInfo& info : core::kGames) {
+        game.audio.define(shell::clips::musicOf(info.id), [&syntheses, id = info.id] {
+            ++syntheses[id];
+            return shell::sounds::musicLoopPcm(id);
+        }, engine::ClipStorage::Compressed);
+    }
+    app::boundAudio(game.audio);
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const core::GameInfo& info : core::kGames) {
+            game.load(std::string(info.sceneName));
+            game.frames(2);
+        }
+    }
+    // Each scene's Manager started its track (asking the library for it) on both visits.
+    for (const core::GameInfo& info : core::kGames)
+        EXPECT_EQ(syntheses[info.id], 1) << info.sceneName;
+    EXPECT_LE(game.audio.compressedBytes(), app::kKeptMusicBytes);
 }
 
 TEST(StartUpTest, FreshInstallForwardsToTheWheelAfterTwoSeconds)
