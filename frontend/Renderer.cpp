@@ -136,6 +136,10 @@ void Renderer::collectTree(const engine::Element& root)
 
 void Renderer::submit(const Copy& copy)
 {
+    if (!copy.texture && copy.rgba[3] < 255) {
+        fillTranslucent(copy);
+        return;
+    }
     if (!copy.texture) {
         SDL_SetRenderDrawColor(renderer_, copy.rgba[0], copy.rgba[1], copy.rgba[2], copy.rgba[3]);
         SDL_SetRenderDrawBlendMode(renderer_, copy.rgba[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -154,6 +158,60 @@ void Renderer::submit(const Copy& copy)
         SDL_RenderCopyF(renderer_, copy.texture, source, &copy.destination);
     else
         SDL_RenderCopyExF(renderer_, copy.texture, source, &copy.destination, copy.angle, &copy.centre, copy.flip);
+}
+
+SDL_Texture* Renderer::fillTile(const Uint8 rgba[4])
+{
+    std::uint32_t colour = static_cast<std::uint32_t>(rgba[0]) << 16 | static_cast<std::uint32_t>(rgba[1]) << 8 | rgba[2];
+    for (FillTile& tile : fillTiles_) {
+        if (tile.texture && tile.colour == colour)
+            return tile.texture.get();
+    }
+    FillTile& tile = fillTiles_[nextFillTile_];
+    nextFillTile_ = (nextFillTile_ + 1) % fillTiles_.size();
+    tile.colour = colour;
+    tile.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kFillTilePixels,
+                                         kFillTilePixels));
+    if (!tile.texture)
+        return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kFillTilePixels) * kFillTilePixels, 0xFF000000u | colour);
+    SDL_UpdateTexture(tile.texture.get(), nullptr, pixels.data(), kFillTilePixels * 4);
+    SDL_SetTextureBlendMode(tile.texture.get(), SDL_BLENDMODE_BLEND);
+    return tile.texture.get();
+}
+
+void Renderer::fillTranslucent(const Copy& copy)
+{
+    // SDL blends a fill pixel by pixel through its general path, and a tinted texture too; an
+    // untinted opaque texture faded as a whole takes its fast path, about three times faster. So a
+    // translucent fill is laid down as tiles of its own colour, each copied without scaling.
+    SDL_Texture* tile = fillTile(copy.rgba);
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (!tile || scaleX <= 0 || scaleY <= 0) {
+        SDL_SetRenderDrawColor(renderer_, copy.rgba[0], copy.rgba[1], copy.rgba[2], copy.rgba[3]);
+        SDL_RenderFillRectF(renderer_, &copy.destination);
+        return;
+    }
+    SDL_SetTextureAlphaMod(tile, copy.rgba[3]);
+    auto left = static_cast<int>(copy.destination.x * scaleX);
+    auto top = static_cast<int>(copy.destination.y * scaleY);
+    int right = left + static_cast<int>(copy.destination.w * scaleX);
+    int bottom = top + static_cast<int>(copy.destination.h * scaleY);
+    // A hair inside each whole output pixel, so SDL's truncation lands on it.
+    constexpr float kInside = 0.01f;
+    for (int y = top; y < bottom; y += kFillTilePixels) {
+        int height = std::min(kFillTilePixels, bottom - y);
+        for (int x = left; x < right; x += kFillTilePixels) {
+            int width = std::min(kFillTilePixels, right - x);
+            SDL_Rect source{0, 0, width, height};
+            SDL_FRect destination{(static_cast<float>(x) + kInside) / scaleX, (static_cast<float>(y) + kInside) / scaleY,
+                                  (static_cast<float>(width) + kInside) / scaleX,
+                                  (static_cast<float>(height) + kInside) / scaleY};
+            SDL_RenderCopyF(renderer_, tile, &source, &destination);
+        }
+    }
 }
 
 void Renderer::buildLayer(std::size_t count)

@@ -21,6 +21,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -98,6 +99,9 @@ private:
     [[nodiscard]] SDL_FRect holdingScaledCopies(SDL_FRect area, std::size_t from) const;
     void collectTree(const engine::Element& root);
     void submit(const Copy& copy);
+    // A fill that blends, laid down as copies of a tile of its colour.
+    void fillTranslucent(const Copy& copy);
+    [[nodiscard]] SDL_Texture* fillTile(const Uint8 rgba[4]);
     // Draws copies [from, end) after the layer, or everything when there is no usable layer.
     void submitFrame();
     // Remakes the layer from the first `count` copies of this frame.
@@ -164,6 +168,14 @@ private:
         std::uint64_t seenInDraw = 0;
     };
     std::unordered_map<const engine::Element*, Group> groups_;
+    // Opaque tiles of the colours of the last few translucent fills.
+    static constexpr int kFillTilePixels = 128;
+    struct FillTile {
+        std::uint32_t colour = 0;
+        TextureHandle texture;
+    };
+    std::array<FillTile, 4> fillTiles_;
+    std::size_t nextFillTile_ = 0;
     const engine::Element* groupRoot_ = nullptr; // the group being put together, if any
     engine::Vec2 groupScale_{1, 1};             // the scale of its parents, painted into its picture
     std::uint64_t drawCount_ = 0;
