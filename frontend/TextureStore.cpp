@@ -169,11 +169,8 @@ TextureStore::SpriteTextures* TextureStore::spriteEntry(std::string_view name)
         textures = SpriteTextures{};
         textures.version = version;
     }
-    if (textures.width < 0) {
-        const engine::Bitmap* bitmap = sprites_->get(name);
-        textures.width = bitmap ? bitmap->width : 0;
-        textures.height = bitmap ? bitmap->height : 0;
-    }
+    if (textures.width < 0)
+        std::tie(textures.width, textures.height) = sprites_->size(name);
     return textures.width > 0 && textures.height > 0 ? &textures : nullptr;
 }
 
@@ -200,23 +197,32 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
     if (!textures)
         return {};
     textures->drawnInFrame = frame_;
-    bool smaller = drawnWidth > 0 && drawnHeight > 0 && drawnWidth < textures->width && drawnHeight < textures->height;
-    bool larger = drawnWidth > textures->width && drawnHeight > textures->height;
-    if (smaller || larger) {
+    bool otherSize = drawnWidth > 0 && drawnHeight > 0 && (drawnWidth != textures->width || drawnHeight != textures->height);
+    if (otherSize) {
         for (const Stored& sized : textures->sized) {
             if (sized.width == drawnWidth && sized.height == drawnHeight)
                 return view(sized);
         }
         if (textures->sized.size() < kMaxSpriteSizes) {
-            const engine::Bitmap* bitmap = ownPixels(name, *textures);
-            if (!bitmap)
+            const engine::Bitmap* bitmap = sprites_->get(name, drawnWidth, drawnHeight);
+            if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
                 return {};
-            Stored& sized = textures->sized.emplace_back();
-            store(sized, smaller ? downscaled(*bitmap, drawnWidth, drawnHeight)
-                                 : upscaled(*bitmap, drawnWidth, drawnHeight));
-            spriteBytes_ += pixelBytes(sized);
-            releaseIfLarge(name, *bitmap);
-            return view(sized);
+            bool painted = bitmap->width == drawnWidth && bitmap->height == drawnHeight;
+            // What cannot be painted at the size (pixels set at run time, art that sets its own
+            // pixels) is averaged down or stretched up to it, when it is smaller or larger both ways.
+            bool smaller = drawnWidth < bitmap->width && drawnHeight < bitmap->height;
+            bool larger = drawnWidth > bitmap->width && drawnHeight > bitmap->height;
+            if (painted || smaller || larger) {
+                Stored& sized = textures->sized.emplace_back();
+                if (painted)
+                    store(sized, *bitmap);
+                else
+                    store(sized, smaller ? downscaled(*bitmap, drawnWidth, drawnHeight)
+                                         : upscaled(*bitmap, drawnWidth, drawnHeight));
+                spriteBytes_ += pixelBytes(sized);
+                releaseIfLarge(name, *bitmap);
+                return view(sized);
+            }
         }
         // Drawn at ever new sizes (a pulse, a grow-in): the sprite's own pixels, scaled as drawn.
     }

@@ -32,8 +32,9 @@ public:
     TextureStore(SDL_Renderer* renderer, engine::SpriteLibrary& sprites);
 
     // Empty when the sprite is not defined or has no pixels. Given the size it is drawn at (texture
-    // pixels), a larger sprite is kept at that size too: the drawing copies it without scaling. A
-    // sprite keeps a few such sizes; drawn at ever new sizes (a pulse), it is drawn from its own.
+    // pixels), the sprite is kept at that size too, painted at it (or, if it cannot be painted at a
+    // size, averaged down or stretched up to it): the drawing copies it without scaling. A sprite
+    // keeps a few such sizes; drawn at ever new sizes (a pulse), it is drawn from its own.
     [[nodiscard]] TextureView sprite(std::string_view name, int drawnWidth = 0, int drawnHeight = 0);
     // The sprite's own size in pixels; zero when it is not defined.
     [[nodiscard]] std::pair<int, int> spriteSize(std::string_view name);

@@ -11,6 +11,13 @@ struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels; // 0xAABBGGRR, i.e. bytes R, G, B, A in memory
+    // The size in the art's own units, which painters draw in: a canvas made at a painting scale
+    // (see PaintingScale) has more or fewer pixels than units. Zero: one pixel a unit.
+    int unitWidth = 0;
+    int unitHeight = 0;
+
+    [[nodiscard]] int widthInUnits() const { return unitWidth > 0 ? unitWidth : width; }
+    [[nodiscard]] int heightInUnits() const { return unitHeight > 0 ? unitHeight : height; }
 };
 
 } // namespace engine

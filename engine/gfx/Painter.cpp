@@ -1,5 +1,6 @@
 #include "engine/gfx/Painter.h"
 
+#include "engine/gfx/PaintingScale.h"
 #include "engine/gfx/detail/CoverageMask.h"
 
 #include <algorithm>
@@ -12,10 +13,20 @@ namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
-// One pixel of anti-aliasing: a pixel centre on the edge is half covered.
+// One pixel of anti-aliasing: a pixel centre on the edge is half covered. The distance is in pixels.
 float edgeCoverage(float signedDistance)
 {
     return std::clamp(0.5f - signedDistance, 0.0f, 1.0f);
+}
+
+// How much of a pixel `distance` pixels from the middle of a band `half` pixels either side of it
+// the band covers. A band a pixel wide or more has the edge ramp above; a thinner one covers at most
+// its width, so a hairline painted small is as faint as the same line averaged down.
+float bandCoverage(float distance, float half)
+{
+    if (half >= 0.5f)
+        return edgeCoverage(distance - half);
+    return std::clamp(std::min(distance + 0.5f, half) - std::max(distance - 0.5f, -half), 0.0f, 1.0f);
 }
 
 float roundedBoxDistance(float px, float py, PixelRect rect, float radius)
@@ -70,6 +81,25 @@ PremultipliedColor unpackPremultiplied(std::uint32_t pixel)
             static_cast<float>((pixel >> 16) & 0xFF) / 255.0f * a, a};
 }
 
+// Coverage of a rounded rectangle at a point in units, anti-aliased over a pixel: `pixelsPerUnit`
+// along a distance, `unitsPerPixel` a pixel's footprint.
+std::function<float(float, float)> roundedRectCoverage(PixelRect rect, float radius, float pixelsPerUnit,
+                                                       Vec2 unitsPerPixel)
+{
+    if (radius <= 0) {
+        // Exact area for axis-aligned edges: crisp sides on pixel boundaries.
+        Vec2 half = unitsPerPixel * 0.5f;
+        return [=](float x, float y) {
+            float w = std::clamp(std::min(x + half.x, rect.x + rect.width) - std::max(x - half.x, rect.x), 0.0f,
+                                 unitsPerPixel.x);
+            float h = std::clamp(std::min(y + half.y, rect.y + rect.height) - std::max(y - half.y, rect.y), 0.0f,
+                                 unitsPerPixel.y);
+            return (w / unitsPerPixel.x) * (h / unitsPerPixel.y);
+        };
+    }
+    return [=](float x, float y) { return edgeCoverage(roundedBoxDistance(x, y, rect, radius) * pixelsPerUnit); };
+}
+
 } // namespace
 
 Painter::Painter(Bitmap& target)
@@ -78,13 +108,31 @@ Painter::Painter(Bitmap& target)
     std::size_t expected = static_cast<std::size_t>(std::max(target.width, 0)) * static_cast<std::size_t>(std::max(target.height, 0));
     if (target.pixels.size() != expected)
         target.pixels.assign(expected, 0);
+    if (target.width > 0 && target.height > 0) {
+        pixelsPerUnit_ = {static_cast<float>(target.width) / static_cast<float>(target.widthInUnits()),
+                          static_cast<float>(target.height) / static_cast<float>(target.heightInUnits())};
+        unitsPerPixel_ = {1.0f / pixelsPerUnit_.x, 1.0f / pixelsPerUnit_.y};
+        pixelsPerUnitAlong_ = pixelsPerUnit_.x == pixelsPerUnit_.y ? pixelsPerUnit_.x
+                                                                    : std::sqrt(pixelsPerUnit_.x * pixelsPerUnit_.y);
+    }
 }
 
 Bitmap Painter::canvas(int width, int height, Color fill)
 {
     Bitmap bitmap;
-    bitmap.width = std::max(width, 0);
-    bitmap.height = std::max(height, 0);
+    Vec2 scale = PaintingScale::current();
+    // Whole pixels, at least one for a canvas of at least one unit.
+    auto pixels = [](int units, float perUnit) {
+        if (units <= 0)
+            return 0;
+        if (perUnit == 1.0f)
+            return units;
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * perUnit)));
+    };
+    bitmap.width = pixels(width, scale.x);
+    bitmap.height = pixels(height, scale.y);
+    bitmap.unitWidth = std::max(width, 0);
+    bitmap.unitHeight = std::max(height, 0);
     bitmap.pixels.assign(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height),
                          packPixel(fill.r, fill.g, fill.b, fill.a));
     return bitmap;
@@ -114,10 +162,12 @@ void Painter::setShadow(Vec2 offset, Color color, float softness)
 
 CoverageMask Painter::maskFor(Bounds bounds, Vec2 shift, float spread) const
 {
-    PixelBox box{static_cast<int>(std::floor(bounds.x0 + shift.x - spread)) - 1,
-                 static_cast<int>(std::floor(bounds.y0 + shift.y - spread)) - 1,
-                 static_cast<int>(std::ceil(bounds.x1 + shift.x + spread)) + 1,
-                 static_cast<int>(std::ceil(bounds.y1 + shift.y + spread)) + 1};
+    Vec2 topLeft = toPixels({bounds.x0, bounds.y0});
+    Vec2 bottomRight = toPixels({bounds.x1, bounds.y1});
+    PixelBox box{static_cast<int>(std::floor(topLeft.x + shift.x - spread)) - 1,
+                 static_cast<int>(std::floor(topLeft.y + shift.y - spread)) - 1,
+                 static_cast<int>(std::ceil(bottomRight.x + shift.x + spread)) + 1,
+                 static_cast<int>(std::ceil(bottomRight.y + shift.y + spread)) + 1};
     box.x0 = std::max(box.x0, 0);
     box.y0 = std::max(box.y0, 0);
     box.x1 = std::min(box.x1, target_->width);
@@ -129,9 +179,11 @@ void Painter::castShadow(Bounds bounds, const CoverageFunction& coverage)
 {
     if (!shadow_)
         return;
-    CoverageMask shadow = maskFor(bounds, shadowOffset_, shadowSoftness_ * 1.5f);
-    shadow.rasterise(coverage, shadowOffset_);
-    shadow.blur(shadowSoftness_);
+    Vec2 shift = toPixels(shadowOffset_);
+    float softness = shadowSoftness_ * pixelsPerUnitAlong_;
+    CoverageMask shadow = maskFor(bounds, shift, softness * 1.5f);
+    shadow.rasterise(coverage, shift, unitsPerPixel_);
+    shadow.blur(softness);
     composite(shadow, Paint(shadowColor_));
 }
 
@@ -139,14 +191,21 @@ void Painter::fillCoverage(Bounds bounds, const CoverageFunction& coverage, cons
 {
     castShadow(bounds, coverage);
     CoverageMask mask = maskFor(bounds, {}, 0);
-    mask.rasterise(coverage, {});
+    mask.rasterise(coverage, {}, unitsPerPixel_);
     composite(mask, paint);
 }
 
-void Painter::fillOutlines(const std::vector<std::vector<Vec2>>& contours, const Paint& paint)
+void Painter::fillOutlines(const std::vector<std::vector<Vec2>>& unitContours, const Paint& paint)
 {
+    // Outlines are rasterised exactly in pixels, so they are scaled first.
+    std::vector<std::vector<Vec2>> contours = unitContours;
+    for (auto& contour : contours) {
+        for (Vec2& p : contour)
+            p = toPixels(p);
+    }
+    // The bounds stay in units, as maskFor takes them.
     Bounds bounds{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const auto& contour : contours) {
+    for (const auto& contour : unitContours) {
         for (Vec2 p : contour) {
             bounds.x0 = std::min(bounds.x0, p.x);
             bounds.y0 = std::min(bounds.y0, p.y);
@@ -157,9 +216,11 @@ void Painter::fillOutlines(const std::vector<std::vector<Vec2>>& contours, const
     if (bounds.x1 < bounds.x0)
         return;
     if (shadow_) {
-        CoverageMask shadow = maskFor(bounds, shadowOffset_, shadowSoftness_ * 1.5f);
-        shadow.rasterise(contours, shadowOffset_);
-        shadow.blur(shadowSoftness_);
+        Vec2 shift = toPixels(shadowOffset_);
+        float softness = shadowSoftness_ * pixelsPerUnitAlong_;
+        CoverageMask shadow = maskFor(bounds, shift, softness * 1.5f);
+        shadow.rasterise(contours, shift);
+        shadow.blur(softness);
         composite(shadow, Paint(shadowColor_));
     }
     CoverageMask mask = maskFor(bounds, {}, 0);
@@ -175,7 +236,8 @@ void Painter::composite(const CoverageMask& mask, const Paint& paint)
             float coverage = mask.at(x, y);
             if (coverage <= 0)
                 continue;
-            PremultipliedColor c = paint.premultipliedAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            PremultipliedColor c = paint.premultipliedAt((static_cast<float>(x) + 0.5f) * unitsPerPixel_.x,
+                                                         (static_cast<float>(y) + 0.5f) * unitsPerPixel_.y);
             blendPixel(x, y, {c.r * coverage, c.g * coverage, c.b * coverage, c.a * coverage});
         }
     }
@@ -206,16 +268,27 @@ void Painter::fillRoundedRect(PixelRect rect, float radius, const Paint& paint)
     if (rect.width <= 0 || rect.height <= 0)
         return;
     fillCoverage({rect.x, rect.y, rect.x + rect.width, rect.y + rect.height},
-                 [=](float x, float y) {
-                     if (radius <= 0) {
-                         // Exact area for axis-aligned edges: crisp sides on pixel boundaries.
-                         float w = std::clamp(std::min(x + 0.5f, rect.x + rect.width) - std::max(x - 0.5f, rect.x), 0.0f, 1.0f);
-                         float h = std::clamp(std::min(y + 0.5f, rect.y + rect.height) - std::max(y - 0.5f, rect.y), 0.0f, 1.0f);
-                         return w * h;
-                     }
-                     return edgeCoverage(roundedBoxDistance(x, y, rect, radius));
-                 },
-                 paint);
+                 roundedRectCoverage(rect, radius, pixelsPerUnitAlong_, unitsPerPixel_), paint);
+}
+
+void Painter::eraseRoundedRect(PixelRect rect, float radius)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    CoverageMask mask = maskFor({rect.x, rect.y, rect.x + rect.width, rect.y + rect.height}, {}, 0);
+    mask.rasterise(roundedRectCoverage(rect, radius, pixelsPerUnitAlong_, unitsPerPixel_), {}, unitsPerPixel_);
+    const PixelBox& box = mask.region();
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            float cover = mask.at(x, y);
+            if (cover <= 0)
+                continue;
+            std::uint32_t& pixel = target_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target_->width) +
+                                                   static_cast<std::size_t>(x)];
+            auto kept = static_cast<std::uint32_t>(std::lround(static_cast<float>(pixel >> 24) * (1 - cover)));
+            pixel = (pixel & 0x00ffffffu) | (kept << 24);
+        }
+    }
 }
 
 void Painter::fillCircle(Vec2 centre, float radius, const Paint& paint)
@@ -227,11 +300,12 @@ void Painter::fillEllipse(Vec2 centre, Vec2 radii, const Paint& paint)
 {
     if (radii.x <= 0 || radii.y <= 0)
         return;
+    float k = pixelsPerUnitAlong_;
     fillCoverage({centre.x - radii.x, centre.y - radii.y, centre.x + radii.x, centre.y + radii.y},
                  [=](float x, float y) {
                      if (radii.x == radii.y)
-                         return edgeCoverage(std::hypot(x - centre.x, y - centre.y) - radii.x);
-                     return edgeCoverage(ellipseDistance(x, y, centre, radii));
+                         return edgeCoverage((std::hypot(x - centre.x, y - centre.y) - radii.x) * k);
+                     return edgeCoverage(ellipseDistance(x, y, centre, radii) * k);
                  },
                  paint);
 }
@@ -257,18 +331,22 @@ void Painter::fillSector(Vec2 centre, float innerRadius, float outerRadius, floa
     Vec2 startNormal = clockDirection(startDegrees + 90);
     Vec2 endNormal = clockDirection(endDegrees - 90);
     bool convex = span <= 180;
+    float k = pixelsPerUnitAlong_;
+    float middle = (innerRadius + outerRadius) * 0.5f;
+    float half = (outerRadius - innerRadius) * 0.5f * k; // in pixels
     fillCoverage({centre.x - outerRadius, centre.y - outerRadius, centre.x + outerRadius, centre.y + outerRadius},
                  [=](float x, float y) {
                      float dx = x - centre.x;
                      float dy = y - centre.y;
                      float r = std::hypot(dx, dy);
-                     float radial = edgeCoverage(std::max(innerRadius - r, r - outerRadius));
+                     float radial = half >= 0.5f ? edgeCoverage(std::max(innerRadius - r, r - outerRadius) * k)
+                                                 : bandCoverage(std::abs(r - middle) * k, half);
                      if (innerRadius <= 0)
-                         radial = edgeCoverage(r - outerRadius);
+                         radial = edgeCoverage((r - outerRadius) * k);
                      if (wholeRing)
                          return radial;
-                     float a = edgeCoverage(-(dx * startNormal.x + dy * startNormal.y));
-                     float b = edgeCoverage(-(dx * endNormal.x + dy * endNormal.y));
+                     float a = edgeCoverage(-(dx * startNormal.x + dy * startNormal.y) * k);
+                     float b = edgeCoverage(-(dx * endNormal.x + dy * endNormal.y) * k);
                      float angular = convex ? std::min(a, b) : std::max(a, b);
                      return std::min(radial, angular);
                  },
@@ -337,8 +415,9 @@ void Painter::strokeLine(Vec2 from, Vec2 to, float width, const Paint& paint, Li
         return;
     Bounds bounds{std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
                   std::max(from.y, to.y) + half};
+    float k = pixelsPerUnitAlong_;
     if (cap == LineCap::Round) {
-        fillCoverage(bounds, [=](float x, float y) { return edgeCoverage(segmentDistance(x, y, from, to) - half); },
+        fillCoverage(bounds, [=](float x, float y) { return bandCoverage(segmentDistance(x, y, from, to) * k, half * k); },
                      paint);
         return;
     }
@@ -355,7 +434,7 @@ void Painter::strokeLine(Vec2 from, Vec2 to, float width, const Paint& paint, Li
                      float u = std::abs(px * along.x + py * along.y) - length * 0.5f;
                      float v = std::abs(-px * along.y + py * along.x) - half;
                      float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f));
-                     return edgeCoverage(outside + std::min(std::max(u, v), 0.0f));
+                     return edgeCoverage((outside + std::min(std::max(u, v), 0.0f)) * k);
                  },
                  paint);
 }
@@ -373,15 +452,16 @@ void Painter::strokePolyline(std::span<const Vec2> points, float width, const Pa
         bounds = {std::min(bounds.x0, p.x - half), std::min(bounds.y0, p.y - half), std::max(bounds.x1, p.x + half),
                   std::max(bounds.y1, p.y + half)};
     }
+    float k = pixelsPerUnitAlong_;
     // One pass over the union of the segments, so joints are not painted twice.
     fillCoverage(bounds,
-                 [path = std::move(path), half](float x, float y) {
+                 [path = std::move(path), half, k](float x, float y) {
                      float nearest = 1e9f;
                      if (path.size() == 1)
                          nearest = std::hypot(x - path[0].x, y - path[0].y);
                      for (std::size_t i = 0; i + 1 < path.size(); ++i)
                          nearest = std::min(nearest, segmentDistance(x, y, path[i], path[i + 1]));
-                     return edgeCoverage(nearest - half);
+                     return bandCoverage(nearest * k, half * k);
                  },
                  paint);
 }
@@ -396,8 +476,9 @@ void Painter::strokeRoundedRect(PixelRect rect, float radius, float width, const
     float half = width * 0.5f;
     if (half <= 0)
         return;
+    float k = pixelsPerUnitAlong_;
     fillCoverage({rect.x - half, rect.y - half, rect.x + rect.width + half, rect.y + rect.height + half},
-                 [=](float x, float y) { return edgeCoverage(std::abs(roundedBoxDistance(x, y, rect, radius)) - half); },
+                 [=](float x, float y) { return bandCoverage(std::abs(roundedBoxDistance(x, y, rect, radius)) * k, half * k); },
                  paint);
 }
 
@@ -406,8 +487,13 @@ void Painter::drawBitmap(const Bitmap& source, PixelRect destination, float opac
     if (source.width <= 0 || source.height <= 0 || destination.width <= 0 || destination.height <= 0)
         return;
     opacity = std::clamp(opacity, 0.0f, 1.0f);
-    float scaleX = static_cast<float>(source.width) / destination.width;
-    float scaleY = static_cast<float>(source.height) / destination.height;
+    Bounds bounds{destination.x, destination.y, destination.x + destination.width, destination.y + destination.height};
+    // Sampled in pixels: the destination scaled to the bitmap's pixels.
+    Vec2 topLeft = toPixels({destination.x, destination.y});
+    Vec2 extent = toPixels({destination.width, destination.height});
+    PixelRect target{topLeft.x, topLeft.y, extent.x, extent.y};
+    float scaleX = static_cast<float>(source.width) / target.width;
+    float scaleY = static_cast<float>(source.height) / target.height;
     auto texel = [&source](int x, int y) {
         x = std::clamp(x, 0, source.width - 1);
         y = std::clamp(y, 0, source.height - 1);
@@ -416,11 +502,10 @@ void Painter::drawBitmap(const Bitmap& source, PixelRect destination, float opac
     };
     // Bilinear sample at a pixel centre of the target; transparent outside the destination.
     auto sample = [=](float cx, float cy) -> PremultipliedColor {
-        if (cx < destination.x || cy < destination.y || cx > destination.x + destination.width ||
-            cy > destination.y + destination.height)
+        if (cx < target.x || cy < target.y || cx > target.x + target.width || cy > target.y + target.height)
             return {};
-        float sx = (cx - destination.x) * scaleX - 0.5f;
-        float sy = (cy - destination.y) * scaleY - 0.5f;
+        float sx = (cx - target.x) * scaleX - 0.5f;
+        float sy = (cy - target.y) * scaleY - 0.5f;
         int ix = static_cast<int>(std::floor(sx));
         int iy = static_cast<int>(std::floor(sy));
         float fx = sx - static_cast<float>(ix);
@@ -432,8 +517,8 @@ void Painter::drawBitmap(const Bitmap& source, PixelRect destination, float opac
         return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
                 mix(c00.a, c10.a, c01.a, c11.a)};
     };
-    Bounds bounds{destination.x, destination.y, destination.x + destination.width, destination.y + destination.height};
-    castShadow(bounds, [&](float x, float y) { return sample(x, y).a; });
+    Vec2 perUnit = pixelsPerUnit_;
+    castShadow(bounds, [&](float x, float y) { return sample(x * perUnit.x, y * perUnit.y).a; });
     CoverageMask area = maskFor(bounds, {}, 0);
     const PixelBox& box = area.region();
     for (int y = box.y0; y < box.y1; ++y) {

@@ -1,6 +1,8 @@
 #pragma once
-// An anti-aliased software painter into a Bitmap, for the game's art code. Coordinates are pixels,
-// origin at the top-left of the bitmap, y down. Every fill composites its paint over what is there
+// An anti-aliased software painter into a Bitmap, for the game's art code. Coordinates, radii, stroke
+// widths, gradients and shadows are in the art's units, origin at the top-left of the bitmap, y down:
+// one pixel a unit, unless the bitmap was made at a painting scale (see PaintingScale), which the
+// painter then paints at, edges anti-aliased over one pixel of the bitmap. Every fill composites its paint over what is there
 // (source-over, straight alpha in the bitmap). Angles of sectors are degrees clockwise from 12
 // o'clock, as on a clock face, so sector i of an n-sector wheel spans [i * 360 / n, (i + 1) * 360 / n).
 //
@@ -34,12 +36,14 @@ class Painter {
 public:
     explicit Painter(Bitmap& target);
 
-    // A bitmap of the given size filled with one colour (transparent by default).
+    // A bitmap `width` x `height` units large, at the current painting scale, filled with one colour
+    // (transparent by default).
     [[nodiscard]] static Bitmap canvas(int width, int height, Color fill = {0, 0, 0, 0});
 
-    [[nodiscard]] int width() const { return target_->width; }
-    [[nodiscard]] int height() const { return target_->height; }
-    // The colour of one pixel (straight alpha); transparent outside the bitmap.
+    // The bitmap's size in units.
+    [[nodiscard]] int width() const { return target_->widthInUnits(); }
+    [[nodiscard]] int height() const { return target_->heightInUnits(); }
+    // The colour of one pixel of the bitmap (straight alpha); transparent outside it.
     [[nodiscard]] Color pixel(int x, int y) const;
 
     // Replaces every pixel, without blending.
@@ -67,12 +71,15 @@ public:
     void strokePolyline(std::span<const Vec2> points, float width, const Paint& paint, bool closed = false);
     void strokeCircle(Vec2 centre, float radius, float width, const Paint& paint);
     void strokeRoundedRect(PixelRect rect, float radius, float width, const Paint& paint);
+    // Takes the shape out of what is painted: its pixels keep their colour and lose as much of their
+    // alpha as the shape covers (a window cut through a panel).
+    void eraseRoundedRect(PixelRect rect, float radius);
 
     // Draws `source` scaled into `destination` (bilinear), faded by `opacity`.
     void drawBitmap(const Bitmap& source, PixelRect destination, float opacity = 1);
 
     // While set, every fill and stroke first draws its shape moved by `offset` in `color`, its edge
-    // softened over about `softness` pixels: a drop shadow under buttons, coins and panels.
+    // softened over about `softness` units: a drop shadow under buttons, coins and panels.
     void setShadow(Vec2 offset, Color color, float softness = 0);
     void clearShadow() { shadow_ = false; }
 
@@ -86,14 +93,20 @@ private:
     struct Bounds {
         float x0, y0, x1, y1;
     };
+    // Coverage functions and bounds are in units; masks are in pixels.
     void castShadow(Bounds bounds, const CoverageFunction& coverage);
     void fillCoverage(Bounds bounds, const CoverageFunction& coverage, const Paint& paint);
     void fillOutlines(const std::vector<std::vector<Vec2>>& contours, const Paint& paint);
-    CoverageMask maskFor(Bounds bounds, Vec2 shift, float spread) const;
+    [[nodiscard]] CoverageMask maskFor(Bounds bounds, Vec2 shiftPixels, float spreadPixels) const;
     void composite(const CoverageMask& mask, const Paint& paint);
     void blendPixel(int x, int y, PremultipliedColor source);
+    [[nodiscard]] Vec2 toPixels(Vec2 point) const { return point * pixelsPerUnit_; }
 
     Bitmap* target_;
+    Vec2 pixelsPerUnit_{1, 1};
+    Vec2 unitsPerPixel_{1, 1};
+    // Pixels a unit along a distance (for radii, widths and anti-aliasing): the mean of the two axes.
+    float pixelsPerUnitAlong_ = 1;
     bool shadow_ = false;
     Vec2 shadowOffset_;
     Color shadowColor_;

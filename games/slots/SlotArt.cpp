@@ -56,19 +56,6 @@ std::array<PixelRect, 3> windowsIn(Vec2 origin)
     return windows;
 }
 
-// Coverage of a rounded rectangle at a pixel centre, antialiased over one pixel.
-float roundedCoverage(PixelRect rect, float radius, float x, float y)
-{
-    float cx = std::clamp(x, rect.x + radius, rect.x + rect.width - radius);
-    float cy = std::clamp(y, rect.y + radius, rect.y + rect.height - radius);
-    float dx = x - cx;
-    float dy = y - cy;
-    float distance = std::sqrt(dx * dx + dy * dy) - radius;
-    float inside = std::min({x - rect.x, rect.x + rect.width - x, y - rect.y, rect.y + rect.height - y});
-    float edge = (dx != 0 || dy != 0) ? -distance : inside;
-    return std::clamp(edge + 0.5f, 0.0f, 1.0f);
-}
-
 // A transparent bitmap the size of one reel window.
 Bitmap windowCanvas()
 {
@@ -77,22 +64,9 @@ Bitmap windowCanvas()
 
 void cutHoles(Bitmap& art, const std::array<PixelRect, 3>& holes)
 {
-    for (const PixelRect& hole : holes) {
-        int x0 = std::max(0, static_cast<int>(hole.x) - 1);
-        int x1 = std::min(art.width, static_cast<int>(hole.x + hole.width) + 2);
-        int y0 = std::max(0, static_cast<int>(hole.y) - 1);
-        int y1 = std::min(art.height, static_cast<int>(hole.y + hole.height) + 2);
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                float cover = roundedCoverage(hole, kWindowRadius, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                std::uint32_t& pixel = art.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(art.width) +
-                                                  static_cast<std::size_t>(x)];
-                auto alpha = static_cast<float>(pixel >> 24);
-                auto kept = static_cast<std::uint32_t>(std::lround(alpha * (1 - cover)));
-                pixel = (pixel & 0x00ffffffu) | (kept << 24);
-            }
-        }
-    }
+    Painter painter(art);
+    for (const PixelRect& hole : holes)
+        painter.eraseRoundedRect(hole, kWindowRadius);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/Painter.h"
+#include "engine/gfx/PaintingScale.h"
 #include "engine/gfx/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,57 @@ TEST(SpriteLibrary, KeepsAtMostItsBoundDroppingWhatWasNotAskedForThisFrameAndPai
     unbounded.define("b", [] { return engine::Painter::canvas(64, 64); });
     (void)unbounded.get("b");
     EXPECT_EQ(unbounded.bytes(), 2u * 64 * 64 * 4) << "without a bound everything stays";
+}
+
+// A sprite painted through the painter comes at the size asked for, painted at it (its own size is
+// learnt from a small painting, not a full one); each size is kept and counted, and dropped and
+// painted again like any bitmap. What cannot be painted at a size comes at its own.
+TEST(SpriteLibrary, PaintsASpriteAtTheSizeAskedForAndKeepsEachSize)
+{
+    engine::SpriteLibrary sprites;
+    std::vector<engine::Vec2> scales;
+    sprites.define("badge", [&scales] {
+        scales.push_back(engine::PaintingScale::current());
+        engine::Bitmap art = engine::Painter::canvas(40, 20);
+        engine::Painter(art).fillRoundedRect({2, 2, 36, 16}, 6, engine::Color{1, 0.5f, 0, 1});
+        return art;
+    });
+    EXPECT_EQ(sprites.size("badge"), (std::pair{40, 20}));
+    ASSERT_EQ(scales.size(), 1u);
+    EXPECT_LT(scales[0].x, 0.1f) << "its size is learnt from a small painting";
+    EXPECT_EQ(sprites.bytes(), 0u) << "which is not kept";
+
+    const engine::Bitmap* half = sprites.get("badge", 20, 10);
+    ASSERT_EQ(half->width, 20);
+    EXPECT_EQ(half->height, 10);
+    EXPECT_EQ(scales.back(), (engine::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(sprites.get("badge", 20, 10), half) << "kept";
+    const engine::Bitmap* own = sprites.get("badge");
+    EXPECT_EQ(own->width, 40);
+    EXPECT_EQ(sprites.get("badge", 40, 20), own) << "its own size is the same painting";
+    EXPECT_EQ(sprites.get("badge", 70, 35)->width, 70) << "larger too";
+    EXPECT_EQ(scales.size(), 4u);
+    EXPECT_EQ(sprites.bytes(), (20u * 10 + 40 * 20 + 70 * 35) * 4) << "every size held is counted";
+    std::vector<std::uint32_t> halfPixels = half->pixels;
+
+    sprites.setKeptBytes(40 * 20 * 4);
+    sprites.newFrame();
+    (void)sprites.get("badge");
+    sprites.newFrame();
+    EXPECT_EQ(sprites.bytes(), 40u * 20 * 4) << "the sizes not asked for last frame went";
+    EXPECT_EQ(sprites.get("badge", 20, 10)->pixels, halfPixels) << "painted again the same";
+
+    sprites.define("pixels", [] {
+        engine::Bitmap art = engine::Painter::canvas(6, 4, {0, 0, 1, 1});
+        art.pixels[0] = 0;
+        return art;
+    }, engine::SpriteLibrary::Sizes::OwnOnly);
+    EXPECT_EQ(sprites.get("pixels", 3, 2)->width, 6) << "art that sets its pixels comes at its own size";
+    sprites.replace("cover", engine::Painter::canvas(8, 8));
+    EXPECT_EQ(sprites.get("cover", 4, 4)->width, 8) << "so do pixels set at run time";
+    EXPECT_EQ(sprites.size("cover"), (std::pair{8, 8}));
+    EXPECT_EQ(sprites.get("missing", 4, 4), nullptr);
+    EXPECT_EQ(sprites.size("missing"), (std::pair{0, 0}));
 }
 
 TEST(AudioLibrary, GeneratesOnceAndNamesTheClip)

@@ -290,8 +290,9 @@ TEST_F(OffscreenRendererTest, OnlyChangedFramesAreDrawnAndTheKeptLayerLooksAsADr
                 "a still box over the backdrop");
 }
 
-// A sprite drawn at another size than it was painted gets a texture of the drawn size; one drawn at
-// ever new sizes stops getting new textures and is drawn from its own pixels.
+// A sprite drawn at another size than its own gets a texture of the drawn size, painted at it or, if
+// it cannot be painted at a size, resampled; one drawn at ever new sizes stops getting new textures
+// and is drawn from its own pixels.
 TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
 {
     sprites.define("test/big", [] { return engine::Painter::canvas(200, 100, {1, 1, 1, 1}); });
@@ -307,14 +308,14 @@ TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
     EXPECT_EQ(store.sprite("test/big", 130, 65).width, 200) << "after a few sizes: its own";
     EXPECT_EQ(store.sprite("test/big", 50, 25).texture, drawn.texture);
 
-    // Drawn larger, a sprite gets a texture of the drawn size that is the same picture as SDL's
-    // stretched copy of its own pixels.
+    // Drawn larger, a sprite that cannot be painted at a size gets a texture of the drawn size that
+    // is the same picture as SDL's stretched copy of its own pixels.
     sprites.define("test/small", [] {
         engine::Bitmap art = engine::Painter::canvas(6, 4, {0, 0, 0, 0});
         for (std::size_t i = 0; i < art.pixels.size(); ++i)
             art.pixels[i] = i % 3 == 0 ? 0u : 0x80000000u | static_cast<std::uint32_t>(i * 0x0a1b2c);
         return art;
-    });
+    }, engine::SpriteLibrary::Sizes::OwnOnly);
     frontend::TextureView larger = store.sprite("test/small", 45, 31);
     EXPECT_EQ(larger.width, 45);
     EXPECT_EQ(larger.height, 31);
@@ -331,6 +332,35 @@ TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
     };
     std::vector<std::uint32_t> unstretched = drawnPixels(larger.texture);
     EXPECT_EQ(unstretched, drawnPixels(store.sprite("test/small").texture));
+
+    // Drawn smaller, a sprite painted through the painter is painted at the drawn size; pixels set
+    // at run time (a scratch cover) are averaged down to it.
+    sprites.define("test/badge", [] {
+        engine::Bitmap art = engine::Painter::canvas(60, 40);
+        engine::Painter(art).fillCircle({30, 20}, 18, engine::Paint::radial({24, 14}, 24, {1, 1, 1, 1}, {0.8f, 0.1f, 0.2f, 1}));
+        return art;
+    });
+    engine::Bitmap cover = engine::Painter::canvas(60, 40, {0.3f, 0.3f, 0.35f, 1});
+    for (std::size_t i = 0; i < cover.pixels.size(); i += 7)
+        cover.pixels[i] = 0;
+    sprites.replace("test/cover", cover);
+    auto copied = [&](SDL_Texture* texture) {
+        SDL_SetRenderDrawColor(target, 20, 90, 40, 255);
+        SDL_RenderClear(target);
+        SDL_Rect where{3, 2, 45, 30};
+        SDL_RenderCopy(target, texture, nullptr, &where);
+        std::vector<std::uint32_t> pixels(45u * 30u);
+        SDL_RenderReadPixels(target, &where, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 45 * 4);
+        return pixels;
+    };
+    frontend::TextureView badge = store.sprite("test/badge", 45, 30);
+    ASSERT_EQ(badge.width, 45);
+    frontend::TextureHandle painted = frontend::TextureStore::upload(target, *sprites.get("test/badge", 45, 30));
+    EXPECT_EQ(copied(badge.texture), copied(painted.get()));
+    frontend::TextureView smallCover = store.sprite("test/cover", 45, 30);
+    ASSERT_EQ(smallCover.width, 45);
+    frontend::TextureHandle averaged = frontend::TextureStore::upload(target, frontend::TextureStore::downscaled(cover, 45, 30));
+    EXPECT_EQ(copied(smallCover.texture), copied(averaged.get()));
 
     engine::Bitmap half = frontend::TextureStore::downscaled(engine::Painter::canvas(4, 2, {1, 0, 0, 0.5f}), 2, 1);
     ASSERT_EQ(half.pixels.size(), 2u);

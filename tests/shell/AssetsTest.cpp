@@ -7,11 +7,13 @@
 #include "core/GameTable.h"
 #include "engine/AudioLibrary.h"
 #include "engine/gfx/SpriteLibrary.h"
+#include "frontend/TextureStore.h"
 #include "shell/sound/ClipNames.h"
 #include "shell/sound/MusicLoops.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +73,28 @@ std::set<std::string> topLevelNames(const std::filesystem::path& scenes, const j
     return names;
 }
 
+// Every sprite and clip the game scenes and the shell's scene data name.
+struct SceneNames {
+    std::set<std::string> sprites;
+    std::set<std::string> clips;
+};
+
+SceneNames sceneNames()
+{
+    SceneNames names;
+    auto scenes = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes";
+    std::vector<std::string> files{"shell/Players.json", "shell/GameBar.json"};
+    for (const std::string& game : games_test::gameSceneNames())
+        files.push_back(game + ".json");
+    for (const std::string& file : files) {
+        std::ifstream in(scenes / file);
+        EXPECT_TRUE(in) << file;
+        json scene = json::parse(in);
+        collect(scene, topLevelNames(scenes, scene), names.sprites, names.clips);
+    }
+    return names;
+}
+
 class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override { app::registerGameAssets(sprites, audio); }
@@ -80,18 +104,7 @@ protected:
 
 TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
 {
-    std::set<std::string> spriteNames;
-    std::set<std::string> clipNames;
-    auto scenes = std::filesystem::path(PILLOWICK_SOURCE_DIR) / "scenes";
-    std::vector<std::string> files{"shell/Players.json", "shell/GameBar.json"};
-    for (const std::string& game : games_test::gameSceneNames())
-        files.push_back(game + ".json");
-    for (const std::string& file : files) {
-        std::ifstream in(scenes / file);
-        ASSERT_TRUE(in) << file;
-        json scene = json::parse(in);
-        collect(scene, topLevelNames(scenes, scene), spriteNames, clipNames);
-    }
+    auto [spriteNames, clipNames] = sceneNames();
     EXPECT_GT(spriteNames.size(), 30u);
     for (const std::string& name : spriteNames) {
         const engine::Bitmap* bitmap = sprites.get(name);
@@ -117,6 +130,53 @@ TEST_F(AssetsTest, EverySpriteAndClipTheScenesNameIsGenerated)
     EXPECT_GE(clipNames.size(), 17u + 7u);
     for (const std::string& name : clipNames)
         EXPECT_TRUE(audio.has(name)) << name;
+}
+
+// Painted at the size the default window draws it (0.625 pixels a unit), a sprite looks as its
+// own-size painting averaged down to that size. Art that set its pixels without the painter, or a
+// shape that did not scale, would differ by far more (a slot window cut at its own size: a mean of
+// 75 and whole blocks at 255). Painted small, edges that layers share come out up to half a pixel
+// more opaque: a few edge pixels of the small tiles differ by up to 65.
+TEST_F(AssetsTest, EverySpritePaintedSmallLooksAsItsOwnSizeAveragedDown)
+{
+    constexpr float kWindowScale = 450.0f / 720.0f;
+    constexpr int kBlock = 8;
+    for (const std::string& name : sceneNames().sprites) {
+        engine::Bitmap own = *sprites.get(name);
+        int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(own.width) * kWindowScale)));
+        int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(own.height) * kWindowScale)));
+        const engine::Bitmap* painted = sprites.get(name, width, height);
+        ASSERT_EQ(painted->width, width) << name;
+        ASSERT_EQ(painted->height, height) << name;
+        engine::Bitmap averaged = frontend::TextureStore::downscaled(own, width, height);
+        // The largest premultiplied channel difference of each pixel, in 255ths, summed by block.
+        int blocksAcross = (width + kBlock - 1) / kBlock;
+        std::vector<double> blockSums(static_cast<std::size_t>(blocksAcross * ((height + kBlock - 1) / kBlock)), 0);
+        std::vector<int> blockCounts(blockSums.size(), 0);
+        double total = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                std::uint32_t a = averaged.pixels[at];
+                std::uint32_t b = painted->pixels[at];
+                int largest = std::abs(static_cast<int>(a >> 24) - static_cast<int>(b >> 24));
+                for (int shift : {0, 8, 16}) {
+                    int ca = static_cast<int>((a >> shift) & 0xFF) * static_cast<int>(a >> 24) / 255;
+                    int cb = static_cast<int>((b >> shift) & 0xFF) * static_cast<int>(b >> 24) / 255;
+                    largest = std::max(largest, std::abs(ca - cb));
+                }
+                std::size_t block = static_cast<std::size_t>((y / kBlock) * blocksAcross + x / kBlock);
+                blockSums[block] += largest;
+                ++blockCounts[block];
+                total += largest;
+            }
+        }
+        double worstBlock = 0;
+        for (std::size_t block = 0; block < blockSums.size(); ++block)
+            worstBlock = std::max(worstBlock, blockSums[block] / blockCounts[block]);
+        EXPECT_LE(total / static_cast<double>(width * height), 7.0) << name << ": mean difference";
+        EXPECT_LE(worstBlock, 24.0) << name << ": mean difference of the worst " << kBlock << " x " << kBlock << " block";
+    }
 }
 
 TEST_F(AssetsTest, ClipsSoundBelowFullScaleAndLoopsLastLongEnoughToRepeat)

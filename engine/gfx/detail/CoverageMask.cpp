@@ -41,12 +41,12 @@ CoverageMask::CoverageMask(PixelBox region)
     values_.assign(width_ * static_cast<std::size_t>(region_.y1 - region_.y0), 0.0f);
 }
 
-void CoverageMask::rasterise(const std::function<float(float x, float y)>& coverage, Vec2 shift)
+void CoverageMask::rasterise(const std::function<float(float x, float y)>& coverage, Vec2 shift, Vec2 unitsPerPixel)
 {
     for (int y = region_.y0; y < region_.y1; ++y) {
-        float py = static_cast<float>(y) + 0.5f - shift.y;
+        float py = (static_cast<float>(y) + 0.5f - shift.y) * unitsPerPixel.y;
         for (int x = region_.x0; x < region_.x1; ++x) {
-            float px = static_cast<float>(x) + 0.5f - shift.x;
+            float px = (static_cast<float>(x) + 0.5f - shift.x) * unitsPerPixel.x;
             values_[index(x, y)] = std::clamp(coverage(px, py), 0.0f, 1.0f);
         }
     }

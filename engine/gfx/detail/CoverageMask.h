@@ -26,8 +26,9 @@ public:
     // Coverage at a bitmap pixel inside the region.
     [[nodiscard]] float at(int x, int y) const { return values_[index(x, y)]; }
 
-    // Sets each pixel from a function of its centre; the shape sits moved by `shift`.
-    void rasterise(const std::function<float(float x, float y)>& coverage, Vec2 shift);
+    // Sets each pixel from a function of its centre, given in the art's units (pixels times
+    // `unitsPerPixel`); the shape sits moved by `shift` pixels.
+    void rasterise(const std::function<float(float x, float y)>& coverage, Vec2 shift, Vec2 unitsPerPixel);
     // Even-odd fill of closed outlines, exact across each row and 16 samples down each pixel.
     void rasterise(const std::vector<std::vector<Vec2>>& contours, Vec2 shift);
     // Spreads the coverage over about `radius` pixels (three box passes, close to a gaussian).
