@@ -4,6 +4,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace frontend {
 
 namespace {
@@ -30,6 +34,29 @@ const std::array<std::uint32_t, 256>& straighteners()
         return values;
     }();
     return table;
+}
+
+// The picture at a sampling point between four texels: `texel` is the upper left one, `pitch` pixels
+// a row; the weights are the fractions (of 256) toward the right and the lower ones.
+inline std::uint32_t bilinear(const std::uint32_t* texel, int pitch, std::uint32_t weightU, std::uint32_t weightV)
+{
+#if defined(__SSE2__)
+    // Eight 16-bit lanes: the channels of the left and right texel; seven-bit weights keep the
+    // differences times the weight inside 16 bits.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel)), zero);
+    __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel + pitch)), zero);
+    __m128i down = _mm_set1_epi16(static_cast<short>(weightV >> 1));
+    __m128i column = _mm_add_epi16(upper, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(lower, upper), down), 7));
+    __m128i right = _mm_srli_si128(column, 8);
+    __m128i across = _mm_set1_epi16(static_cast<short>(weightU >> 1));
+    __m128i mixed = _mm_add_epi16(column, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(right, column), across), 7));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+#else
+    std::uint32_t upper = mix(texel[0], texel[1], weightU);
+    std::uint32_t lower = mix(texel[pitch], texel[pitch + 1], weightU);
+    return mix(upper, lower, weightV);
+#endif
 }
 
 inline std::uint32_t straight(std::uint32_t pixel, const std::array<std::uint32_t, 256>& table)
@@ -154,9 +181,7 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
             const std::uint32_t* texel = padded + static_cast<std::ptrdiff_t>(iv) * pitch + iu;
             auto weightU = static_cast<std::uint32_t>(fu >> 8) & 0xFFu;
             auto weightV = static_cast<std::uint32_t>(fv >> 8) & 0xFFu;
-            std::uint32_t upper = mix(texel[0], texel[1], weightU);
-            std::uint32_t lower = mix(texel[pitch], texel[pitch + 1], weightU);
-            row[x] = straight(mix(upper, lower, weightV), table);
+            row[x] = straight(bilinear(texel, pitch, weightU, weightV), table);
         }
     }
 }
