@@ -427,8 +427,13 @@ void Renderer::drawGroup(const engine::Element& root)
     std::size_t mark = frame_.size();
     groupRoot_ = &root;
     groupScale_ = root.parent() ? root.parent()->worldScale() : engine::Vec2{1, 1};
+    // The root's own image is painted unfaded: its fade is the picture's, so a blinking glow keeps one
+    // picture and is faded as a whole each frame.
+    const auto* rootImage = root.get<engine::Image>();
+    groupFade_ = rootImage && rootImage->enabled() ? rootImage : nullptr;
     drawContents(root, place(root));
     groupRoot_ = nullptr;
+    groupFade_ = nullptr;
     Group& group = groups_[&root];
     group.seenInDraw = drawCount_;
     auto begin = frame_.begin() + static_cast<std::ptrdiff_t>(mark);
@@ -450,6 +455,9 @@ void Renderer::drawGroup(const engine::Element& root)
     pose.scaleX = root.localScale().x;
     pose.scaleY = root.localScale().y;
     pose.angle = -static_cast<double>(root.worldRotation());
+    pose.opacity = rootImage && rootImage->enabled() ? channel(rootImage->color.a) : 255;
+    if (pose.opacity == 0)
+        return;
     SDL_Rect screen{0, 0, static_cast<int>(std::lround(kLogicalWidth * scaleX)),
                     static_cast<int>(std::lround(kLogicalHeight * scaleY))};
     TurnedPicture::Drawn drawn = group.picture.draw(renderer_, pose, screen);
@@ -567,6 +575,8 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
     if (fill <= 0 || placement.size.x <= 0 || placement.size.y <= 0)
         return;
     engine::Color color = image.color;
+    if (&image == groupFade_)
+        color.a = 1;
     if (dimmed) {
         color.r *= kDimmedShade;
         color.g *= kDimmedShade;

@@ -9,8 +9,8 @@
 // run of copies that stayed the same (backgrounds, boards) is kept as one layer texture and drawn as a
 // single copy. On a target that keeps its pixels, only the box around the copies that changed is
 // drawn again. An element marked DrawnAsOne is painted with everything below it into one picture,
-// kept while nothing inside changes, and drawn each frame as a single copy turned and scaled by our
-// own resampling (see TurnedPicture).
+// kept while nothing inside changes, and drawn each frame as a single copy turned, scaled and faded
+// (by the fade of its root's own image) by our own resampling (see TurnedPicture).
 
 #include "engine/Math.h"
 #include "frontend/FontLibrary.h"
@@ -178,6 +178,7 @@ private:
     std::size_t nextFillTile_ = 0;
     const engine::Element* groupRoot_ = nullptr; // the group being put together, if any
     engine::Vec2 groupScale_{1, 1};             // the scale of its parents, painted into its picture
+    const engine::Image* groupFade_ = nullptr;   // its root's image, whose fade fades the whole picture
     std::uint64_t drawCount_ = 0;
 };
 

@@ -70,6 +70,15 @@ inline std::uint32_t straight(std::uint32_t pixel, const std::array<std::uint32_
            channel(pixel & 0xFF);
 }
 
+// A straight pixel faded by `opacity` of 255.
+inline std::uint32_t faded(std::uint32_t pixel, std::uint32_t opacity)
+{
+    if (opacity == 255)
+        return pixel;
+    std::uint32_t alpha = ((pixel >> 24) * opacity + 127) / 255;
+    return alpha == 0 ? 0 : (pixel & 0xFFFFFFu) | alpha << 24;
+}
+
 // The part [first, last) of a row where a coordinate that starts at `start` and moves `step` a pixel
 // stays inside [0, limit).
 void narrow(float start, float step, float limit, float& first, float& last)
@@ -148,6 +157,11 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
     float stepXu = cosine * inverseX;
     float stepXv = -sine * inverseY;
     int pitch = width + 2;
+    std::uint32_t opacity = pose.opacity;
+    // Moved by whole pixels only, each output pixel is one texel: copied, not sampled.
+    bool wholePixels = pose.angle == 0 && pose.scaleX == 1 && pose.scaleY == 1 &&
+                       pose.pivot.x - pose.at.x == std::floor(pose.pivot.x - pose.at.x) &&
+                       pose.pivot.y - pose.at.y == std::floor(pose.pivot.y - pose.at.y);
     // Sampling at s reads texels floor(s) and floor(s) + 1 of the padded picture: both exist below this.
     auto limitU = static_cast<float>(width + 1);
     auto limitV = static_cast<float>(height + 1);
@@ -170,6 +184,19 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
         auto fv = static_cast<std::int32_t>((v + stepXv * static_cast<float>(begin)) * kOne);
         auto du = static_cast<std::int32_t>(stepXu * kOne);
         auto dv = static_cast<std::int32_t>(stepXv * kOne);
+        if (wholePixels) {
+            // u and v are whole here: the texel under each output pixel's centre.
+            auto texelX = static_cast<int>(std::lround(u)) + begin;
+            auto texelY = static_cast<int>(std::lround(v));
+            const std::uint32_t* source = padded + static_cast<std::ptrdiff_t>(texelY) * pitch;
+            for (int x = begin; x < end; ++x) {
+                int column = texelX + (x - begin);
+                row[x] = column >= 0 && column < pitch && texelY >= 0 && texelY < height + 2
+                             ? faded(straight(source[column], table), opacity)
+                             : 0;
+            }
+            continue;
+        }
         for (int x = begin; x < end; ++x, fu += du, fv += dv) {
             auto iu = static_cast<std::uint32_t>(fu >> kFractionBits);
             auto iv = static_cast<std::uint32_t>(fv >> kFractionBits);
@@ -181,7 +208,7 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
             const std::uint32_t* texel = padded + static_cast<std::ptrdiff_t>(iv) * pitch + iu;
             auto weightU = static_cast<std::uint32_t>(fu >> 8) & 0xFFu;
             auto weightV = static_cast<std::uint32_t>(fv >> 8) & 0xFFu;
-            row[x] = straight(bilinear(texel, pitch, weightU, weightV), table);
+            row[x] = faded(straight(bilinear(texel, pitch, weightU, weightV), table), opacity);
         }
     }
 }

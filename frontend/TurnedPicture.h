@@ -18,17 +18,18 @@ namespace frontend {
 
 // Where a picture is drawn, in output pixels: the picture's point `pivot` (in its own pixels) lands on
 // the screen point `at`, the picture scaled by `scaleX`, `scaleY` (a negative one mirrors) and then
-// turned `angle` degrees clockwise about that point.
+// turned `angle` degrees clockwise about that point; `opacity` fades it as a whole (255: not at all).
 struct PicturePose {
     SDL_FPoint pivot{};
     SDL_FPoint at{};
     float scaleX = 1;
     float scaleY = 1;
     double angle = 0;
+    Uint8 opacity = 255;
     [[nodiscard]] bool operator==(const PicturePose& other) const
     {
         return pivot.x == other.pivot.x && pivot.y == other.pivot.y && at.x == other.at.x && at.y == other.at.y &&
-               scaleX == other.scaleX && scaleY == other.scaleY && angle == other.angle;
+               scaleX == other.scaleX && scaleY == other.scaleY && angle == other.angle && opacity == other.opacity;
     }
 };
 

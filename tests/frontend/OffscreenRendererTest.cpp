@@ -425,3 +425,20 @@ TEST_F(OffscreenRendererTest, AGroupDrawnAsOneLooksLikeItsPiecesAndShowsWhatChan
     expectColor({140, -120}, {0.8f * 0.6f + 0.9f * 0.4f, 0.1f * 0.6f + 0.8f * 0.4f, 0.1f * 0.6f + 0.2f * 0.4f, 1},
                 "the moved piece over the plate");
 }
+
+// A glow drawn as one picture and faded by its own image's alpha shows as the image drawn faded, and
+// follows the fade frame by frame.
+TEST_F(OffscreenRendererTest, AGroupFadesAsItsOwnImage)
+{
+    box(root(), "Backdrop", {0, 0}, {720, 1280}, kBlack);
+    Element& glow = box(root(), "Glow", {-100, 50}, {200, 120}, {1, 0.5f, 0, 1});
+    glow.add<engine::DrawnAsOne>();
+    for (float alpha : {1.0f, 0.6f, 0.25f}) {
+        glow.get<Image>()->color.a = alpha;
+        offscreen->draw(runtime());
+        expectColor({-100, 50}, {alpha, 0.5f * alpha, 0, 1}, "faded to " + std::to_string(alpha));
+    }
+    glow.get<Image>()->color.a = 0;
+    offscreen->draw(runtime());
+    expectColor({-100, 50}, kBlack, "faded out");
+}
