@@ -92,7 +92,7 @@ PremultipliedColor Paint::premultipliedAt(float x, float y) const
     case Kind::Linear:
         return stopsAt((x - origin_.x) * axis_.x + (y - origin_.y) * axis_.y);
     case Kind::Radial:
-        return stopsAt(std::hypot(x - origin_.x, y - origin_.y) / radius_);
+        return stopsAt(std::sqrt((x - origin_.x) * (x - origin_.x) + (y - origin_.y) * (y - origin_.y)) / radius_);
     }
     return colors_.front();
 }

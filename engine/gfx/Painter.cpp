@@ -13,6 +13,13 @@ namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
+// The length of (x, y). Coordinates here are far from overflowing, so this skips the care (and
+// the cost) of std::hypot.
+float distanceOf(float x, float y)
+{
+    return std::sqrt(x * x + y * y);
+}
+
 // One pixel of anti-aliasing: a pixel centre on the edge is half covered. The distance is in pixels.
 float edgeCoverage(float signedDistance)
 {
@@ -36,7 +43,7 @@ float roundedBoxDistance(float px, float py, PixelRect rect, float radius)
     radius = std::clamp(radius, 0.0f, std::min(halfW, halfH));
     float qx = std::abs(px - (rect.x + halfW)) - (halfW - radius);
     float qy = std::abs(py - (rect.y + halfH)) - (halfH - radius);
-    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float outside = distanceOf(std::max(qx, 0.0f), std::max(qy, 0.0f));
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
@@ -46,8 +53,8 @@ float ellipseDistance(float px, float py, Vec2 centre, Vec2 radii)
     float ry = std::max(radii.y, 1e-3f);
     float dx = px - centre.x;
     float dy = py - centre.y;
-    float k1 = std::hypot(dx / rx, dy / ry);
-    float k2 = std::hypot(dx / (rx * rx), dy / (ry * ry));
+    float k1 = distanceOf(dx / rx, dy / ry);
+    float k2 = distanceOf(dx / (rx * rx), dy / (ry * ry));
     if (k2 <= 0)
         return -std::min(rx, ry);
     return k1 * (k1 - 1.0f) / k2;
@@ -59,7 +66,7 @@ float segmentDistance(float px, float py, Vec2 a, Vec2 b)
     float aby = b.y - a.y;
     float lengthSquared = abx * abx + aby * aby;
     float t = lengthSquared > 0 ? std::clamp(((px - a.x) * abx + (py - a.y) * aby) / lengthSquared, 0.0f, 1.0f) : 0;
-    return std::hypot(px - (a.x + abx * t), py - (a.y + aby * t));
+    return distanceOf(px - (a.x + abx * t), py - (a.y + aby * t));
 }
 
 // Direction of a clock angle on screen (0 = up, 90 = right).
@@ -70,7 +77,8 @@ Vec2 clockDirection(float degrees)
 
 std::uint32_t packPixel(float r, float g, float b, float a)
 {
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounds to the nearest byte (the value is not negative).
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
 }
 
@@ -248,6 +256,15 @@ void Painter::blendPixel(int x, int y, PremultipliedColor source)
     if (source.a <= 0)
         return;
     std::uint32_t& pixel = target_->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(target_->width) + static_cast<std::size_t>(x)];
+    // What the formula below comes to over an opaque source or a transparent pixel, without its work.
+    if (source.a >= 1) {
+        pixel = packPixel(source.r, source.g, source.b, 1);
+        return;
+    }
+    if ((pixel >> 24) == 0) {
+        pixel = packPixel(source.r / source.a, source.g / source.a, source.b / source.a, source.a);
+        return;
+    }
     PremultipliedColor d = unpackPremultiplied(pixel);
     float keep = 1.0f - source.a;
     float a = source.a + d.a * keep;
@@ -304,7 +321,7 @@ void Painter::fillEllipse(Vec2 centre, Vec2 radii, const Paint& paint)
     fillCoverage({centre.x - radii.x, centre.y - radii.y, centre.x + radii.x, centre.y + radii.y},
                  [=](float x, float y) {
                      if (radii.x == radii.y)
-                         return edgeCoverage((std::hypot(x - centre.x, y - centre.y) - radii.x) * k);
+                         return edgeCoverage((distanceOf(x - centre.x, y - centre.y) - radii.x) * k);
                      return edgeCoverage(ellipseDistance(x, y, centre, radii) * k);
                  },
                  paint);
@@ -334,11 +351,25 @@ void Painter::fillSector(Vec2 centre, float innerRadius, float outerRadius, floa
     float k = pixelsPerUnitAlong_;
     float middle = (innerRadius + outerRadius) * 0.5f;
     float half = (outerRadius - innerRadius) * 0.5f * k; // in pixels
-    fillCoverage({centre.x - outerRadius, centre.y - outerRadius, centre.x + outerRadius, centre.y + outerRadius},
+    // The box around the part of the disc between the two angles: the centre, the ends of its arc
+    // and the points of the arc that reach furthest up, right, down or left.
+    Bounds bounds{centre.x - outerRadius, centre.y - outerRadius, centre.x + outerRadius, centre.y + outerRadius};
+    if (!wholeRing) {
+        bounds = {centre.x, centre.y, centre.x, centre.y};
+        auto include = [&](float degrees) {
+            Vec2 p = centre + clockDirection(degrees) * outerRadius;
+            bounds = {std::min(bounds.x0, p.x), std::min(bounds.y0, p.y), std::max(bounds.x1, p.x), std::max(bounds.y1, p.y)};
+        };
+        include(startDegrees);
+        include(endDegrees);
+        for (float quarter = std::ceil(startDegrees / 90) * 90; quarter < endDegrees; quarter += 90)
+            include(quarter);
+    }
+    fillCoverage(bounds,
                  [=](float x, float y) {
                      float dx = x - centre.x;
                      float dy = y - centre.y;
-                     float r = std::hypot(dx, dy);
+                     float r = distanceOf(dx, dy);
                      float radial = half >= 0.5f ? edgeCoverage(std::max(innerRadius - r, r - outerRadius) * k)
                                                  : bandCoverage(std::abs(r - middle) * k, half);
                      if (innerRadius <= 0)
@@ -433,7 +464,7 @@ void Painter::strokeLine(Vec2 from, Vec2 to, float width, const Paint& paint, Li
                      float py = y - middle.y;
                      float u = std::abs(px * along.x + py * along.y) - length * 0.5f;
                      float v = std::abs(-px * along.y + py * along.x) - half;
-                     float outside = std::hypot(std::max(u, 0.0f), std::max(v, 0.0f));
+                     float outside = distanceOf(std::max(u, 0.0f), std::max(v, 0.0f));
                      return edgeCoverage((outside + std::min(std::max(u, v), 0.0f)) * k);
                  },
                  paint);
@@ -458,7 +489,7 @@ void Painter::strokePolyline(std::span<const Vec2> points, float width, const Pa
                  [path = std::move(path), half, k](float x, float y) {
                      float nearest = 1e9f;
                      if (path.size() == 1)
-                         nearest = std::hypot(x - path[0].x, y - path[0].y);
+                         nearest = distanceOf(x - path[0].x, y - path[0].y);
                      for (std::size_t i = 0; i + 1 < path.size(); ++i)
                          nearest = std::min(nearest, segmentDistance(x, y, path[i], path[i + 1]));
                      return bandCoverage(nearest * k, half * k);
