@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -30,6 +31,11 @@ public:                                                                 \
 
 using RepeatingCallId = std::uint64_t;
 
+// The kinds of component the frontend treats apart: it draws images, texts, input fields and
+// particle effects, a button dims its element's image, and a subtree marked DrawnAsOne is drawn as
+// one picture. Every other component is Other.
+enum class ComponentKind : std::uint8_t { Other, Image, Text, InputField, ParticleEffect, Button, DrawnAsOne };
+
 class Component {
 public:
     Component();
@@ -38,6 +44,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     [[nodiscard]] virtual std::string_view typeName() const = 0;
+    // Which of the kinds the frontend treats apart this is: the drawing walk asks every component
+    // of the scene each frame, and this answers without a type check.
+    [[nodiscard]] virtual ComponentKind kind() const { return ComponentKind::Other; }
     virtual void fields(FieldVisitor&) { }
     virtual void operations(Operations&) { }
 

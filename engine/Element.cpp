@@ -3,7 +3,9 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 
 namespace engine {
 
@@ -59,15 +61,76 @@ void Element::teardown()
         components_[i]->notifyDestroy();
 }
 
-void Element::setLocalPosition(Vec2 position) { position_ = position; }
+namespace {
 
-void Element::setLocalRotation(float degrees) { rotation_ = degrees; }
+// The same bits: a value set again changes nothing (not even the sign of a zero).
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same(Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); }
 
-void Element::setLocalScale(Vec2 scale) { scale_ = scale; }
+} // namespace
+
+void Element::setLocalPosition(Vec2 position)
+{
+    if (same(position, position_))
+        return;
+    position_ = position;
+    markMoved();
+}
+
+void Element::setLocalRotation(float degrees)
+{
+    if (same(degrees, rotation_))
+        return;
+    rotation_ = degrees;
+    turn_ = Turn::of(degrees);
+    markMoved();
+}
+
+void Element::setLocalScale(Vec2 scale)
+{
+    if (same(scale, scale_))
+        return;
+    scale_ = scale;
+    markMoved();
+}
+
+void Element::markMoved()
+{
+    if (worldStale_)
+        return;
+    worldStale_ = true;
+    ++worldStamp_;
+    for (auto& child : children_)
+        child->markMoved();
+}
+
+void Element::refreshWorld() const
+{
+    if (!worldStale_)
+        return;
+    if (parent_) {
+        parent_->refreshWorld();
+        worldPosition_ = parent_->toWorld(position_);
+        worldRotation_ = rotation_ + parent_->worldRotation_;
+        worldScale_ = scale_ * parent_->worldScale_;
+    } else {
+        worldPosition_ = position_;
+        worldRotation_ = rotation_ + 0.0f;
+        worldScale_ = scale_;
+    }
+    worldStale_ = false;
+}
+
+std::uint64_t Element::worldStamp() const
+{
+    // Read fresh, so the next change marks the element stale again and moves the stamp on.
+    refreshWorld();
+    return worldStamp_;
+}
 
 Vec2 Element::toWorld(Vec2 local) const
 {
-    Vec2 inParent = position_ + rotated(local * scale_, rotation_);
+    Vec2 inParent = position_ + rotated(local * scale_, turn_);
     return parent_ ? parent_->toWorld(inParent) : inParent;
 }
 
@@ -78,15 +141,27 @@ Vec2 Element::toLocal(Vec2 world) const
     return {scale_.x != 0 ? unrotated.x / scale_.x : 0, scale_.y != 0 ? unrotated.y / scale_.y : 0};
 }
 
-Vec2 Element::worldPosition() const { return parent_ ? parent_->toWorld(position_) : position_; }
+Vec2 Element::worldPosition() const
+{
+    refreshWorld();
+    return worldPosition_;
+}
 
 void Element::setWorldPosition(Vec2 position) { setLocalPosition(parent_ ? parent_->toLocal(position) : position); }
 
-float Element::worldRotation() const { return rotation_ + (parent_ ? parent_->worldRotation() : 0.0f); }
+float Element::worldRotation() const
+{
+    refreshWorld();
+    return worldRotation_;
+}
 
 void Element::setWorldRotation(float degrees) { setLocalRotation(degrees - (parent_ ? parent_->worldRotation() : 0.0f)); }
 
-Vec2 Element::worldScale() const { return parent_ ? scale_ * parent_->worldScale() : scale_; }
+Vec2 Element::worldScale() const
+{
+    refreshWorld();
+    return worldScale_;
+}
 
 Element* Element::child(std::size_t index) const { return index < childViews_.size() ? childViews_[index] : nullptr; }
 
@@ -169,6 +244,7 @@ void Element::setParent(Element* parent)
         moveToScene(*target->scene_);
     target->childViews_.push_back(this);
     target->children_.push_back(std::move(owned));
+    markMoved();
     refreshActivation();
 }
 
@@ -213,6 +289,15 @@ Component* Element::getByTypeName(std::string_view typeName) const
 {
     for (auto& component : components_) {
         if (component->typeName() == typeName)
+            return component.get();
+    }
+    return nullptr;
+}
+
+Component* Element::firstOfKind(ComponentKind kind) const
+{
+    for (const auto& component : components_) {
+        if (component->kind() == kind)
             return component.get();
     }
     return nullptr;

@@ -9,7 +9,9 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,7 @@ public:
     void setLocalScale(Vec2 scale);
     [[nodiscard]] Vec2 size() const { return size_; }
     void setSize(Vec2 size) { size_ = size; }
-    // World transform, from the parent chain.
+    // World transform, from the parent chain (kept between changes: see worldStamp).
     [[nodiscard]] Vec2 worldPosition() const;
     void setWorldPosition(Vec2 position);
     [[nodiscard]] float worldRotation() const;
@@ -56,6 +58,10 @@ public:
     // Converts between this element's local space and world space.
     [[nodiscard]] Vec2 toWorld(Vec2 local) const;
     [[nodiscard]] Vec2 toLocal(Vec2 world) const;
+    // A number that changes whenever the world transform may have changed since it was last read
+    // (this element or one above it moved, turned, scaled or changed parent): lets a caller that
+    // derives something from the world transform (a collider's outline) keep it while this holds.
+    [[nodiscard]] std::uint64_t worldStamp() const;
 
     // Tree.
     [[nodiscard]] Element* parent() const { return parent_; }
@@ -83,6 +89,11 @@ public:
     [[nodiscard]] T* getInChildren() const; // this element first, then depth first
     [[nodiscard]] Component* getByTypeName(std::string_view typeName) const;
     [[nodiscard]] std::vector<Component*> components() const;
+    // The components in order, without a copy: good until a component is added to this element, so
+    // for walks that call no game code.
+    [[nodiscard]] std::span<const std::unique_ptr<Component>> ownedComponents() const { return components_; }
+    // The first component of that kind, as get<T>() finds it, without a type check per component.
+    [[nodiscard]] Component* firstOfKind(ComponentKind kind) const;
 
     // Destroyed (with its children and components) at the end of this frame.
     void destroy();
@@ -104,6 +115,11 @@ private:
     [[nodiscard]] std::unique_ptr<Element> detachChild(Element& child);
     void moveToScene(Scene& scene);
     [[nodiscard]] bool isAncestorOf(const Element& other) const;
+    // The world transform of this element and of everything below it is to be worked out again. A
+    // stale element's descendants are all stale, so the marking stops at one already stale.
+    void markMoved();
+    // Works out the world transform when stale, parents first.
+    void refreshWorld() const;
 
     Scene* scene_;
     std::string name_;
@@ -115,6 +131,14 @@ private:
     float rotation_ = 0;
     Vec2 scale_{1, 1};
     Vec2 size_{100, 100};
+    Turn turn_; // of rotation_
+    // The world transform, as worldPosition, worldRotation and worldScale work it out from the
+    // parent chain, kept until the element or one above it changes.
+    mutable Vec2 worldPosition_;
+    mutable float worldRotation_ = 0;
+    mutable Vec2 worldScale_{1, 1};
+    mutable bool worldStale_ = true;
+    std::uint64_t worldStamp_ = 0;
     Element* parent_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<Element*> childViews_;

@@ -17,14 +17,25 @@ struct Vec2 {
     [[nodiscard]] float length() const { return std::sqrt(x * x + y * y); }
 };
 
-// Rotates v by `degrees` counter-clockwise.
-[[nodiscard]] inline Vec2 rotated(Vec2 v, float degrees)
+// A counter-clockwise rotation by a number of degrees, as its cosine and sine: kept by what turns
+// many points by one angle, so the angle's trigonometry is done once.
+struct Turn {
+    float cosine = 1;
+    float sine = 0;
+    [[nodiscard]] static Turn of(float degrees)
+    {
+        float radians = degrees * 3.14159265358979f / 180.0f;
+        return {std::cos(radians), std::sin(radians)};
+    }
+};
+
+[[nodiscard]] inline Vec2 rotated(Vec2 v, Turn turn)
 {
-    float radians = degrees * 3.14159265358979f / 180.0f;
-    float c = std::cos(radians);
-    float s = std::sin(radians);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return {v.x * turn.cosine - v.y * turn.sine, v.x * turn.sine + v.y * turn.cosine};
 }
+
+// Rotates v by `degrees` counter-clockwise.
+[[nodiscard]] inline Vec2 rotated(Vec2 v, float degrees) { return rotated(v, Turn::of(degrees)); }
 
 struct Color {
     float r = 1;

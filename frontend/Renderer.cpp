@@ -390,7 +390,7 @@ Renderer::Placement Renderer::place(const engine::Element& element) const
 void Renderer::drawElement(const engine::Element& element)
 {
     if (!groupRoot_) {
-        const auto* marker = element.get<engine::DrawnAsOne>();
+        const engine::Component* marker = element.firstOfKind(engine::ComponentKind::DrawnAsOne);
         if (marker && marker->enabled()) {
             drawGroup(element);
             return;
@@ -401,20 +401,31 @@ void Renderer::drawElement(const engine::Element& element)
 
 void Renderer::drawContents(const engine::Element& element, const Placement& placement)
 {
-    const auto* button = element.get<engine::Button>();
+    // Collecting calls no game code, so the components are walked in place, told apart by kind.
+    const auto* button = static_cast<const engine::Button*>(element.firstOfKind(engine::ComponentKind::Button));
+    bool hasImage = element.firstOfKind(engine::ComponentKind::Image) != nullptr;
     bool dimmed = button && !button->interactable;
-    bool hasImage = element.get<engine::Image>() != nullptr;
-    for (const engine::Component* component : element.components()) {
+    for (const auto& component : element.ownedComponents()) {
         if (!component->enabled())
             continue;
-        if (const auto* image = dynamic_cast<const engine::Image*>(component))
-            drawImage(placement, *image, dimmed);
-        else if (const auto* text = dynamic_cast<const engine::Text*>(component))
-            drawText(placement, *text);
-        else if (const auto* field = dynamic_cast<const engine::InputField*>(component))
-            drawInputField(placement, *field, !hasImage);
-        else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component))
-            drawParticles(placement, *effect);
+        switch (component->kind()) {
+        case engine::ComponentKind::Image:
+            drawImage(placement, static_cast<const engine::Image&>(*component), dimmed);
+            break;
+        case engine::ComponentKind::Text:
+            drawText(placement, static_cast<const engine::Text&>(*component));
+            break;
+        case engine::ComponentKind::InputField:
+            drawInputField(placement, static_cast<const engine::InputField&>(*component), !hasImage);
+            break;
+        case engine::ComponentKind::ParticleEffect:
+            drawParticles(placement, static_cast<const engine::ParticleEffect&>(*component));
+            break;
+        case engine::ComponentKind::Button:
+        case engine::ComponentKind::DrawnAsOne:
+        case engine::ComponentKind::Other:
+            break;
+        }
     }
     for (const engine::Element* child : element.children()) {
         if (child->activeSelf())

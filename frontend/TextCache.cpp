@@ -109,8 +109,17 @@ RenderedText TextCache::get(const std::string& text, const TextStyle& style)
 {
     if (text.empty())
         return {};
-    std::string key = std::to_string(style.pixelSize) + '|' + std::to_string(static_cast<int>(style.weight)) + '|' +
-                      std::to_string(static_cast<int>(style.align)) + '|' + std::to_string(style.wrapWidth) + '|' + text;
+    const std::string& key = key_.start()
+                                 .add(style.pixelSize)
+                                 .add('|')
+                                 .add(static_cast<int>(style.weight))
+                                 .add('|')
+                                 .add(static_cast<int>(style.align))
+                                 .add('|')
+                                 .add(style.wrapWidth)
+                                 .add('|')
+                                 .add(text)
+                                 .text();
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
         const Entry& entry = entries_.front();

@@ -6,6 +6,7 @@
 
 #include "engine/ui/Text.h"
 #include "frontend/FontLibrary.h"
+#include "frontend/KeyBuilder.h"
 #include "frontend/SdlHandles.h"
 #include "frontend/TextLayout.h"
 
@@ -71,6 +72,7 @@ private:
     std::size_t capacity_;
     std::size_t bytes_ = 0;
     std::uint64_t nextGeneration_ = 1;
+    KeyBuilder key_; // the key of the text being looked up
     std::list<Entry> entries_; // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };

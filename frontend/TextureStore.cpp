@@ -156,17 +156,25 @@ TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap&
 
 TextureStore::SpriteTextures* TextureStore::spriteEntry(std::string_view name)
 {
-    if (name.empty() || !sprites_->has(name))
+    if (name.empty())
         return nullptr;
-    std::uint64_t version = sprites_->version(name);
+    // One look-up by name: a sprite drawn before reads its version where the library keeps it.
     auto it = spriteTextures_.find(name);
-    if (it == spriteTextures_.end())
+    if (it == spriteTextures_.end()) {
+        const std::uint64_t* libraryVersion = sprites_->versionOf(name);
+        if (!libraryVersion)
+            return nullptr;
         it = spriteTextures_.emplace(std::string(name), SpriteTextures{}).first;
+        it->second.libraryVersion = libraryVersion;
+    }
     SpriteTextures& textures = it->second;
+    std::uint64_t version = *textures.libraryVersion;
     if (textures.version != version) {
         // New pixels. The old textures may be in the frame being put together: they go at the next trim.
         dropTextures(textures, &retired_);
+        const std::uint64_t* libraryVersion = textures.libraryVersion;
         textures = SpriteTextures{};
+        textures.libraryVersion = libraryVersion;
         textures.version = version;
     }
     if (textures.width < 0)
@@ -407,10 +415,10 @@ engine::Bitmap TextureStore::radialCut(const engine::Bitmap& bitmap, float fill)
     return cut;
 }
 
-TextureView TextureStore::radialOf(const std::string& key, std::uint64_t version, const engine::Bitmap& source, float fill)
+TextureView TextureStore::radialOf(std::uint64_t version, const engine::Bitmap& source, float fill)
 {
     int step = static_cast<int>(std::lround(std::clamp(fill, 0.0f, 1.0f) * kFillSteps));
-    std::string fullKey = key + '#' + std::to_string(version) + '@' + std::to_string(step);
+    const std::string& fullKey = radialKey_.add('#').add(version).add('@').add(step).text();
     if (auto it = radialTextures_.find(fullKey); it != radialTextures_.end())
         return view(it->second);
     Stored stored;
@@ -425,15 +433,16 @@ TextureView TextureStore::radialSprite(std::string_view name, float fill)
     const engine::Bitmap* bitmap = sprites_->get(name);
     if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
         return {};
-    return radialOf("sprite:" + std::string(name), sprites_->version(name), *bitmap, fill);
+    radialKey_.start().add("sprite:").add(name);
+    return radialOf(sprites_->version(name), *bitmap, fill);
 }
 
 TextureView TextureStore::radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill)
 {
     Stored* entry = shapeEntry(shape, width, height, radius);
-    std::string key = "shape:" + std::to_string(static_cast<int>(shape)) + 'x' + std::to_string(entry->width) + 'x' +
-                      std::to_string(entry->height) + 'r' + std::to_string(radius);
-    return radialOf(key, 0, entry->pixels, fill);
+    radialKey_.start().add("shape:").add(static_cast<int>(shape)).add('x').add(entry->width).add('x').add(entry->height)
+        .add('r').add(radius);
+    return radialOf(0, entry->pixels, fill);
 }
 
 } // namespace frontend

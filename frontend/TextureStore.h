@@ -6,6 +6,7 @@
 #include "engine/gfx/Bitmap.h"
 #include "engine/gfx/SpriteLibrary.h"
 #include "engine/ui/Image.h"
+#include "frontend/KeyBuilder.h"
 #include "frontend/SdlHandles.h"
 
 #include <cstdint>
@@ -84,14 +85,15 @@ private:
     [[nodiscard]] static TextureView view(const Stored& stored);
     // Uploads `bitmap` into `stored`, with a new generation.
     void store(Stored& stored, const engine::Bitmap& bitmap);
-    [[nodiscard]] TextureView radialOf(const std::string& key, std::uint64_t version, const engine::Bitmap& source,
-                                       float fill);
+    // The radial cut of `source` whose key (sprite or shape) radialKey_ holds.
+    [[nodiscard]] TextureView radialOf(std::uint64_t version, const engine::Bitmap& source, float fill);
     Stored* shapeEntry(engine::Image::Shape shape, int width, int height, int radius);
 
     SDL_Renderer* renderer_;
     engine::SpriteLibrary* sprites_;
     struct SpriteTextures {
-        std::uint64_t version = 0;
+        const std::uint64_t* libraryVersion = nullptr; // SpriteLibrary::versionOf
+        std::uint64_t version = 0;                     // what the textures were made from
         int width = -1; // the sprite's own size, known once it has been painted (the library may
         int height = -1; // drop its pixels after, so they are not asked for each frame)
         Stored full;               // at the sprite's own size
@@ -111,6 +113,7 @@ private:
     std::map<std::string, SpriteTextures, std::less<>> spriteTextures_;
     std::map<ShapeKey, Stored> shapeTextures_;
     std::map<std::string, Stored> radialTextures_;
+    KeyBuilder radialKey_; // the key of the radial cut being looked up
     Stored white_;
     std::vector<TextureHandle> retired_; // replaced while a frame was put together
     std::size_t spriteBytes_ = 0;        // of every sprite texture held

@@ -4,14 +4,11 @@
 // animations, particles and the turn move on as on screen, then draws the frame (timed). The scenes are
 // the games of core::kGames whose scene data exists.
 
-#include "GameHarness.h"
+#include "BenchScene.h"
 
-#include "app/GameHooks.h"
 #include "core/TurnGame.h"
-#include "engine/AudioLibrary.h"
 #include "engine/Element.h"
 #include "engine/ui/ScratchCard.h"
-#include "frontend/OffscreenRenderer.h"
 #include "games/dropcoin/ControllerDropCoin.h"
 #include "games/slots/ControllerSlotMachine.h"
 #include "games/treasure/ControllerTreasureHunt.h"
@@ -33,10 +30,8 @@ constexpr int kMidTurnFrames = 20; // a third of a second into the turn: everyth
 class DrawnScene {
 public:
     explicit DrawnScene(const std::string& sceneName)
+        : loaded(sceneName)
     {
-        engine::AudioLibrary unusedClips;
-        app::registerGameAssets(game.sprites, unusedClips);
-        game.load(sceneName);
         game.frames(1);
         game.manager().totalGold = 1000000; // every turn can be paid
     }
@@ -97,18 +92,17 @@ public:
         return moment != Moment::MidTurn || !popupShows();
     }
 
-    GameHarness game;
+    games_bench::BenchScene loaded;
+    GameHarness& game = loaded.game;
 };
 
 void drawFrame(benchmark::State& state, const std::string& sceneName, Moment moment)
 {
     DrawnScene scene(sceneName);
-    auto opened = frontend::OffscreenRenderer::create(scene.game.sprites, nullptr);
-    if (!opened) {
-        state.SkipWithError(opened.error.c_str());
+    auto opened = games_bench::openOffscreen(state, scene.game.sprites);
+    if (!opened)
         return;
-    }
-    frontend::OffscreenRenderer& offscreen = *opened.value;
+    frontend::OffscreenRenderer& offscreen = *opened;
     scene.reach(moment);
     if (moment == Moment::RewardPopup && !scene.popupShows()) {
         state.SkipWithError("the reward popup did not come up");
@@ -144,10 +138,5 @@ int main(int argc, char** argv)
 {
     for (const std::string& sceneName : games_test::gameSceneNames())
         registerScene(sceneName);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return games_bench::runRegisteredBenchmarks(argc, argv);
 }

@@ -301,6 +301,7 @@ void SceneLoader::applyPersistence(SceneLoadResult& result)
         }
         std::unique_ptr<Element> moved = element->parent()->detachChild(*element);
         moved->parent_ = &persistentRoot;
+        moved->markMoved();
         moved->moveToScene(runtime_.persistentScene());
         persistentRoot.childViews_.push_back(moved.get());
         persistentRoot.children_.push_back(std::move(moved));

@@ -220,4 +220,10 @@ std::uint64_t SpriteLibrary::version(std::string_view name) const
     return it == entries_.end() ? 0 : it->second.version;
 }
 
+const std::uint64_t* SpriteLibrary::versionOf(std::string_view name) const
+{
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second.version;
+}
+
 } // namespace engine

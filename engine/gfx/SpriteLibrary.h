@@ -43,6 +43,10 @@ public:
     void replace(std::string_view name, Bitmap bitmap);
     // Changes whenever the sprite's pixels change, so a renderer knows when to upload it again.
     [[nodiscard]] std::uint64_t version(std::string_view name) const;
+    // Where the sprite's version is kept, for a caller that reads it every frame without looking
+    // the name up each time; null when the name is not defined. Good for the library's life: a
+    // defined name is never forgotten.
+    [[nodiscard]] const std::uint64_t* versionOf(std::string_view name) const;
     // The pixel bytes the library holds, of every size.
     [[nodiscard]] std::size_t bytes() const { return bytes_; }
     // The bound on the bytes kept (no bound unless set).

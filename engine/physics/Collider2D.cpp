@@ -55,6 +55,31 @@ void Collider2D::collideFields(FieldVisitor& v)
     v.field("bounciness", bounciness);
 }
 
+void Collider2D::outlineInputs(std::vector<float>& inputs) const
+{
+    inputs.push_back(offset.x);
+    inputs.push_back(offset.y);
+}
+
+void BoxCollider2D::outlineInputs(std::vector<float>& inputs) const
+{
+    Collider2D::outlineInputs(inputs);
+    inputs.push_back(size.x);
+    inputs.push_back(size.y);
+}
+
+void CircleCollider2D::outlineInputs(std::vector<float>& inputs) const
+{
+    Collider2D::outlineInputs(inputs);
+    inputs.push_back(radius);
+}
+
+void PolygonCollider2D::outlineInputs(std::vector<float>& inputs) const
+{
+    Collider2D::outlineInputs(inputs);
+    inputs.insert(inputs.end(), points.begin(), points.end());
+}
+
 void BoxCollider2D::fields(FieldVisitor& v)
 {
     collideFields(v);

@@ -36,6 +36,9 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    // Appends the numbers its outline is made of besides its element's transform (the offset and
+    // the size, radius or points), so the physics can tell when the outline must be built again.
+    virtual void outlineInputs(std::vector<float>& inputs) const;
 
 protected:
     void collideFields(FieldVisitor& v);
@@ -54,6 +57,7 @@ class BoxCollider2D final : public Collider2D {
 public:
     Vec2 size{100, 100};
     void fields(FieldVisitor& v) override;
+    void outlineInputs(std::vector<float>& inputs) const override;
 };
 
 class CircleCollider2D final : public Collider2D {
@@ -61,6 +65,7 @@ class CircleCollider2D final : public Collider2D {
 public:
     float radius = 50;
     void fields(FieldVisitor& v) override;
+    void outlineInputs(std::vector<float>& inputs) const override;
 };
 
 class PolygonCollider2D final : public Collider2D {
@@ -68,6 +73,7 @@ class PolygonCollider2D final : public Collider2D {
 public:
     std::vector<float> points; // x0, y0, x1, y1, ... convex, at most 8 points
     void fields(FieldVisitor& v) override;
+    void outlineInputs(std::vector<float>& inputs) const override;
 };
 
 struct Collision2D {

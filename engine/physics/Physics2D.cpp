@@ -116,6 +116,7 @@ void Physics2D::addBody(Rigidbody2D& body)
     body.appliedMass_ = -1;
     state.bodies.push_back(&body);
     state.bodyOfElement[&element] = &body;
+    ++state.bodiesChanged;
     state.markMass(body);
     // Colliders already on this element or below it move over to the new body at once, so an impulse
     // given right after instantiating acts on the full mass.
@@ -135,6 +136,7 @@ void Physics2D::removeBody(Rigidbody2D& body)
     }
     std::erase(state.massPending, &body);
     std::erase(state.bodies, &body);
+    ++state.bodiesChanged;
     auto it = state.bodyOfElement.find(&body.element());
     if (it != state.bodyOfElement.end() && it->second == &body)
         state.bodyOfElement.erase(it);

@@ -21,6 +21,7 @@ struct Binding {
 
 class Button final : public Component {
     PILLOWICK_COMPONENT(Button)
+    [[nodiscard]] ComponentKind kind() const override { return ComponentKind::Button; }
 public:
     bool interactable = true;
     std::vector<Binding> onClick;

@@ -13,6 +13,7 @@ namespace engine {
 
 class DrawnAsOne final : public Component {
     PILLOWICK_COMPONENT(DrawnAsOne)
+    [[nodiscard]] ComponentKind kind() const override { return ComponentKind::DrawnAsOne; }
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@ namespace engine {
 
 class Image final : public Component {
     PILLOWICK_COMPONENT(Image)
+    [[nodiscard]] ComponentKind kind() const override { return ComponentKind::Image; }
 public:
     enum class Shape { Rectangle = 0, RoundedRectangle = 1, Ellipse = 2 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial = 2 };

@@ -10,6 +10,7 @@ namespace engine {
 
 class InputField final : public Component {
     PILLOWICK_COMPONENT(InputField)
+    [[nodiscard]] ComponentKind kind() const override { return ComponentKind::InputField; }
 public:
     std::string text;
     std::string placeholder;

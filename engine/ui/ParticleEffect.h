@@ -23,6 +23,7 @@ struct Particle {
 
 class ParticleEffect final : public Component {
     PILLOWICK_COMPONENT(ParticleEffect)
+    [[nodiscard]] ComponentKind kind() const override { return ComponentKind::ParticleEffect; }
 public:
     std::string texture;
     Color color{1, 1, 1, 1};

@@ -10,6 +10,7 @@ namespace engine {
 
 class Text final : public Component {
     PILLOWICK_COMPONENT(Text)
+    [[nodiscard]] ComponentKind kind() const override { return ComponentKind::Text; }
 public:
     enum class Align { Left = 0, Center = 1, Right = 2 };
 

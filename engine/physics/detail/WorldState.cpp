@@ -95,7 +95,40 @@ void WorldState::reconcileAll()
     applyMass();
 }
 
+bool WorldState::unchanged(const ColliderEntry& entry, std::vector<float>& outline) const
+{
+    const ColliderEntry::Inputs& last = entry.inputs;
+    const Collider2D& collider = *entry.collider;
+    outline.clear();
+    collider.outlineInputs(outline);
+    // The frame is read only while no body came or went, so it is still alive.
+    return last.known && entry.body && last.bodies == bodiesChanged && last.trigger == collider.isTrigger &&
+           last.elementStamp == collider.element().worldStamp() && last.frameStamp == last.frame->worldStamp() &&
+           last.outline == outline;
+}
+
 void WorldState::reconcile(ColliderEntry& entry)
+{
+    Collider2D& collider = *entry.collider;
+    if (unchanged(entry, outlineNow_)) {
+        if (collider.fixture_) {
+            collider.fixture_->SetFriction(collider.friction);
+            collider.fixture_->SetRestitution(collider.bounciness);
+        }
+        return;
+    }
+    rebuild(entry);
+    ColliderEntry::Inputs& inputs = entry.inputs;
+    inputs.known = true;
+    inputs.bodies = bodiesChanged;
+    inputs.elementStamp = collider.element().worldStamp();
+    inputs.frame = entry.owner ? &entry.owner->element() : &collider.element();
+    inputs.frameStamp = inputs.frame->worldStamp();
+    inputs.trigger = collider.isTrigger;
+    inputs.outline.swap(outlineNow_);
+}
+
+void WorldState::rebuild(ColliderEntry& entry)
 {
     Collider2D& collider = *entry.collider;
     const Element& element = collider.element();

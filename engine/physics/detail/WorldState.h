@@ -11,6 +11,7 @@
 
 #include <box2d/b2_world.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -39,6 +40,18 @@ struct ColliderEntry {
     ColliderShape shape;             // as last built (also when invalid, so it warns once)
     bool trigger = false;
     bool warned = false;
+    // What the last reconcile worked from. While all of it holds (nothing moved the collider or its
+    // body's element, no body came or went, its outline fields are the same), reconcile would come
+    // to the same fixture, so it only passes the friction and bounciness on.
+    struct Inputs {
+        bool known = false;
+        std::uint64_t bodies = 0;       // WorldState::bodiesChanged
+        std::uint64_t elementStamp = 0; // the collider's element
+        const Element* frame = nullptr; // the body's element (or the collider's own)
+        std::uint64_t frameStamp = 0;
+        bool trigger = false;
+        std::vector<float> outline;     // Collider2D::outlineInputs
+    } inputs;
 };
 
 // A static body carrying the colliders of one element that has no Rigidbody2D above it.
@@ -94,12 +107,17 @@ struct WorldState {
     std::vector<std::unique_ptr<Holder>> holders;   // creation order
     std::vector<Rigidbody2D*> massPending;
     TriggerPairs triggers;
+    std::uint64_t bodiesChanged = 0; // counts bodies added and removed: colliders may have new owners
 
 private:
     Holder& acquireHolder(const Element& element);
     void releaseHolder(const Element* element);
     void destroyFixture(b2Body* body, b2Fixture* fixture);
     void wakeTouching(b2Body& body);
+    // Whether entry's inputs still hold; `outline` then holds the collider's outline inputs now.
+    [[nodiscard]] bool unchanged(const ColliderEntry& entry, std::vector<float>& outline) const;
+    void rebuild(ColliderEntry& entry);
+    std::vector<float> outlineNow_; // reused by reconcile
 
     // A kinematic body moving to its element's pose during this step, with the velocity code gave it.
     struct DrivenBody {
