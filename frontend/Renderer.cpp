@@ -447,22 +447,31 @@ void Renderer::drawGroup(const engine::Element& root)
     groupFade_ = nullptr;
     Group& group = groups_[&root];
     group.seenInDraw = drawCount_;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    engine::Vec2 screenAt = toScreen(root.worldPosition());
+    SDL_FPoint at{screenAt.x * scaleX, screenAt.y * scaleY};
+    // An upright group is painted on the screen's own pixel grid, so its picture is copied texel for
+    // texel, unblurred; a turned one is resampled whatever its offset.
+    bool upright = root.worldRotation() == 0 && root.localScale().x == 1 && root.localScale().y == 1;
+    SDL_FPoint offset{at.x - std::floor(at.x), at.y - std::floor(at.y)};
+    bool offGrid = upright && (offset.x != group.offset.x || offset.y != group.offset.y);
     auto begin = frame_.begin() + static_cast<std::ptrdiff_t>(mark);
-    if (group.pixelScale != pixelScale_ || !std::equal(begin, frame_.end(), group.copies.begin(), group.copies.end())) {
+    if (offGrid || group.pixelScale != pixelScale_ ||
+        !std::equal(begin, frame_.end(), group.copies.begin(), group.copies.end())) {
         group.copies.assign(begin, frame_.end());
         group.pixelScale = pixelScale_;
+        if (upright)
+            group.offset = offset;
         paintGroup(group);
     }
     frame_.resize(mark);
     if (group.picture.empty())
         return;
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    engine::Vec2 at = toScreen(root.worldPosition());
     PicturePose pose;
-    pose.pivot = {-group.origin.x, -group.origin.y};
-    pose.at = {at.x * scaleX, at.y * scaleY};
+    pose.pivot = {group.offset.x - group.origin.x, group.offset.y - group.origin.y};
+    pose.at = at;
     pose.scaleX = root.localScale().x;
     pose.scaleY = root.localScale().y;
     pose.angle = -static_cast<double>(root.worldRotation());
@@ -502,8 +511,9 @@ void Renderer::paintGroup(Group& group)
     // Whole output pixels around the copies, with one to spare for filtering.
     int pixelLeft = static_cast<int>(std::floor(left * pixelScale_)) - 1;
     int pixelTop = static_cast<int>(std::floor(top * pixelScale_)) - 1;
-    int width = static_cast<int>(std::ceil(right * pixelScale_)) + 1 - pixelLeft;
-    int height = static_cast<int>(std::ceil(bottom * pixelScale_)) + 1 - pixelTop;
+    // One more for the offset within a pixel the picture is painted at.
+    int width = static_cast<int>(std::ceil(right * pixelScale_)) + 2 - pixelLeft;
+    int height = static_cast<int>(std::ceil(bottom * pixelScale_)) + 2 - pixelTop;
     group.origin = {static_cast<float>(pixelLeft), static_cast<float>(pixelTop)};
     TextureHandle target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -515,8 +525,8 @@ void Renderer::paintGroup(Group& group)
     // Drawn onto transparent black, SDL's blending leaves the colours premultiplied by coverage.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    float shiftX = static_cast<float>(pixelLeft) / pixelScale_;
-    float shiftY = static_cast<float>(pixelTop) / pixelScale_;
+    float shiftX = (static_cast<float>(pixelLeft) - group.offset.x) / pixelScale_;
+    float shiftY = (static_cast<float>(pixelTop) - group.offset.y) / pixelScale_;
     for (Copy copy : group.copies) {
         copy.destination.x -= shiftX;
         copy.destination.y -= shiftY;

@@ -164,6 +164,7 @@ private:
         std::vector<Copy> copies; // what the picture shows, in the group's space (its root at 0, 0)
         float pixelScale = 0;
         SDL_FPoint origin{}; // the picture's top-left corner in the group's space, in output pixels
+        SDL_FPoint offset{}; // where within an output pixel the group's root is painted
         TurnedPicture picture;
         std::uint64_t seenInDraw = 0;
     };

@@ -159,9 +159,10 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
     int pitch = width + 2;
     std::uint32_t opacity = pose.opacity;
     // Moved by whole pixels only, each output pixel is one texel: copied, not sampled.
-    bool wholePixels = pose.angle == 0 && pose.scaleX == 1 && pose.scaleY == 1 &&
-                       pose.pivot.x - pose.at.x == std::floor(pose.pivot.x - pose.at.x) &&
-                       pose.pivot.y - pose.at.y == std::floor(pose.pivot.y - pose.at.y);
+    // (Within a thousandth of a pixel: the offsets come through float sums.)
+    auto whole = [](float value) { return std::abs(value - std::round(value)) < 1e-3f; };
+    bool wholePixels = pose.angle == 0 && pose.scaleX == 1 && pose.scaleY == 1 && whole(pose.pivot.x - pose.at.x) &&
+                       whole(pose.pivot.y - pose.at.y);
     // Sampling at s reads texels floor(s) and floor(s) + 1 of the padded picture: both exist below this.
     auto limitU = static_cast<float>(width + 1);
     auto limitV = static_cast<float>(height + 1);
