@@ -44,7 +44,8 @@ engine::Bitmap coin()
 
 void registerStartArt(engine::SpriteLibrary& sprites)
 {
-    sprites.define("start/background", backgroundGradient);
+    // Stretched over the screen, a gradient looks the same: it is painted at most at its own size.
+    sprites.define("start/background", backgroundGradient, engine::SpriteLibrary::Sizes::UpToOwn);
     sprites.define("start/coin", coin);
 }
 

@@ -216,8 +216,9 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
             if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
                 return {};
             bool painted = bitmap->width == drawnWidth && bitmap->height == drawnHeight;
-            // What cannot be painted at the size (pixels set at run time, art that sets its own
-            // pixels) is averaged down or stretched up to it, when it is smaller or larger both ways.
+            // What is not painted at the size (pixels set at run time, art that sets its own pixels,
+            // smooth art drawn larger) is averaged down or stretched up to it, when it is smaller or
+            // larger both ways.
             bool smaller = drawnWidth < bitmap->width && drawnHeight < bitmap->height;
             bool larger = drawnWidth > bitmap->width && drawnHeight > bitmap->height;
             if (painted || smaller || larger) {

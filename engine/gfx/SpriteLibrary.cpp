@@ -75,7 +75,8 @@ const Bitmap* SpriteLibrary::get(std::string_view name, int width, int height)
     if (!entry.generator || entry.sizes == Sizes::OwnOnly || width <= 0 || height <= 0)
         return get(name);
     learnOwnSize(entry);
-    if (entry.width <= 0 || entry.height <= 0)
+    if (entry.width <= 0 || entry.height <= 0 ||
+        (entry.sizes == Sizes::UpToOwn && (width > entry.width || height > entry.height)))
         return get(name);
     return paintingAt(entry, width, height);
 }

@@ -23,17 +23,18 @@ namespace engine {
 class SpriteLibrary {
 public:
     using Generator = std::function<Bitmap()>;
-    // Whether the generator paints the sprite at any size asked for (its art goes through Painter),
-    // or only at its own (it sets pixels itself): such a sprite comes at its own size, and a renderer
-    // resamples it to the size it draws it at.
-    enum class Sizes { Any, OwnOnly };
+    // Whether the generator paints the sprite at any size asked for (its art goes through Painter);
+    // at sizes up to its own only (smooth art, a gradient, that looks the same stretched and would
+    // cost more to paint large); or only at its own (it sets pixels itself). At a size it is not
+    // painted at, a sprite comes at its own size, and a renderer resamples it to the drawn size.
+    enum class Sizes { Any, UpToOwn, OwnOnly };
 
     void define(std::string_view name, Generator generator, Sizes sizes = Sizes::Any);
     [[nodiscard]] bool has(std::string_view name) const;
     // The sprite at its own size, a pixel a unit; null when the name is not defined.
     [[nodiscard]] const Bitmap* get(std::string_view name);
-    // The sprite painted `width` x `height` pixels; at its own size when it cannot be painted at
-    // another (Sizes::OwnOnly, or pixels set with replace()). Null when the name is not defined.
+    // The sprite painted `width` x `height` pixels; at its own size when it is not painted at that
+    // size (see Sizes; pixels set with replace() come only at theirs). Null when the name is not defined.
     [[nodiscard]] const Bitmap* get(std::string_view name, int width, int height);
     // The sprite's own size in units ({0, 0} when the name is not defined). Unless it was painted
     // already, a quick painting at a small scale tells.

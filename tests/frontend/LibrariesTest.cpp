@@ -138,6 +138,10 @@ TEST(SpriteLibrary, PaintsASpriteAtTheSizeAskedForAndKeepsEachSize)
         return art;
     }, engine::SpriteLibrary::Sizes::OwnOnly);
     EXPECT_EQ(sprites.get("pixels", 3, 2)->width, 6) << "art that sets its pixels comes at its own size";
+    sprites.define("gradient", [] { return engine::Painter::canvas(8, 4, {0, 1, 0, 1}); },
+        engine::SpriteLibrary::Sizes::UpToOwn);
+    EXPECT_EQ(sprites.get("gradient", 4, 2)->width, 4) << "smooth art is painted smaller";
+    EXPECT_EQ(sprites.get("gradient", 16, 8)->width, 8) << "and stretched larger";
     sprites.replace("cover", engine::Painter::canvas(8, 8));
     EXPECT_EQ(sprites.get("cover", 4, 4)->width, 8) << "so do pixels set at run time";
     EXPECT_EQ(sprites.size("cover"), (std::pair{8, 8}));
