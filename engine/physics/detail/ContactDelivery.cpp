@@ -11,9 +11,13 @@ namespace {
 
 void callComponents(Element& element, const auto& call)
 {
-    for (Component* component : element.components()) {
-        if (component->isActiveAndEnabled())
-            call(*component);
+    // The components there when the delivery starts, by index without a copy: a hook may add one
+    // (at the end; none goes before the frame's end).
+    std::size_t count = element.ownedComponents().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = *element.ownedComponents()[i];
+        if (component.isActiveAndEnabled())
+            call(component);
     }
 }
 

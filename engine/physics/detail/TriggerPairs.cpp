@@ -4,23 +4,28 @@ namespace engine::physics {
 
 TriggerPairs::Changes TriggerPairs::update(const std::set<ColliderPair>& current)
 {
+    // Both are in pair order: one walk over the two, the kept pairs staying in place.
     Changes changes;
-    std::map<ColliderPair, bool> next;
+    auto kept = pairs_.begin();
     for (const ColliderPair& pair : current) {
-        auto previous = pairs_.find(pair);
-        if (previous == pairs_.end()) {
-            changes.entered.push_back(pair);
-            next.emplace(pair, false);
-        } else {
+        while (kept != pairs_.end() && kept->first < pair) {
+            if (kept->second)
+                changes.exited.push_back(kept->first);
+            kept = pairs_.erase(kept);
+        }
+        if (kept != pairs_.end() && kept->first == pair) {
             changes.stayed.push_back(pair);
-            next.emplace(pair, previous->second);
+            ++kept;
+        } else {
+            changes.entered.push_back(pair);
+            pairs_.emplace_hint(kept, pair, false);
         }
     }
-    for (const auto& [pair, announced] : pairs_) {
-        if (announced && !current.contains(pair))
-            changes.exited.push_back(pair);
+    while (kept != pairs_.end()) {
+        if (kept->second)
+            changes.exited.push_back(kept->first);
+        kept = pairs_.erase(kept);
     }
-    pairs_ = std::move(next);
     return changes;
 }
 

@@ -40,6 +40,8 @@ public:
     // Drops every pair holding `key` (a collider leaving the world) and returns the announced ones.
     [[nodiscard]] std::vector<ColliderPair> forget(ColliderKey key);
     [[nodiscard]] std::size_t size() const { return pairs_.size(); }
+    // Whether the pair overlapped at the last update.
+    [[nodiscard]] bool contains(ColliderPair pair) const { return pairs_.contains(pair); }
 
 private:
     std::map<ColliderPair, bool> pairs_; // pair -> announced

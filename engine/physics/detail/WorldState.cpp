@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::physics {
 
@@ -168,6 +169,7 @@ void WorldState::rebuild(ColliderEntry& entry)
     definition.density = 0; // derived from the body's mass in applyMass
     definition.userData.pointer = static_cast<uintptr_t>(entry.key);
     collider.fixture_ = target->CreateFixture(&definition);
+    entry.fixtureBuild = ++fixtureBuilds;
     if (owner)
         markMass(*owner);
 }
@@ -295,25 +297,46 @@ bool WorldState::driven(const Rigidbody2D& body) const
 
 std::set<ColliderPair> WorldState::findTriggerOverlaps()
 {
+    // The same fixture at the same transform as at the last pass (bit for bit): the overlap test
+    // depends on nothing else, so a pair of two such keeps its last answer.
+    auto standsAsBefore = [](const ColliderEntry& entry, const b2Fixture& fixture) {
+        const b2Transform& now = fixture.GetBody()->GetTransform();
+        return entry.seenBuild != 0 && entry.seenBuild == entry.fixtureBuild &&
+               std::memcmp(&now, &entry.seenTransform, sizeof now) == 0;
+    };
     std::set<ColliderPair> overlapping;
     for (auto& [key, entry] : colliders) {
         b2Fixture* trigger = entry.collider->fixture_;
         if (!trigger || !entry.trigger)
             continue;
         b2Body* body = trigger->GetBody();
+        bool triggerStands = standsAsBefore(entry, *trigger);
         FixtureQuery query;
+        query.found.swap(found_);
+        query.found.clear();
         world.QueryAABB(&query, trigger->GetAABB(0));
         for (b2Fixture* other : query.found) {
             if (other->GetBody() == body)
                 continue;
             ColliderKey otherKey = other->GetUserData().pointer;
             ColliderPair pair = ColliderPair::of(key, otherKey);
-            if (!colliders.contains(otherKey) || overlapping.contains(pair))
+            const ColliderEntry* otherEntry = registered(otherKey);
+            if (!otherEntry || overlapping.contains(pair))
                 continue;
-            if (b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
-                              other->GetBody()->GetTransform()))
+            bool overlaps = triggerStands && standsAsBefore(*otherEntry, *other)
+                                ? triggers.contains(pair)
+                                : b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
+                                                other->GetBody()->GetTransform());
+            if (overlaps)
                 overlapping.insert(pair);
         }
+        found_.swap(query.found);
+    }
+    for (auto& [key, entry] : colliders) {
+        const b2Fixture* fixture = entry.collider->fixture_;
+        entry.seenBuild = fixture ? entry.fixtureBuild : 0;
+        if (fixture)
+            entry.seenTransform = fixture->GetBody()->GetTransform();
     }
     return overlapping;
 }

@@ -52,6 +52,11 @@ struct ColliderEntry {
         bool trigger = false;
         std::vector<float> outline;     // Collider2D::outlineInputs
     } inputs;
+    std::uint64_t fixtureBuild = 0; // counts the fixtures made: which one it has (0: none yet)
+    // Its fixture and where that stood at the last trigger pass: two colliders that both stand so
+    // overlap as they did then, so the pass need not test them again.
+    std::uint64_t seenBuild = 0;
+    b2Transform seenTransform;
 };
 
 // A static body carrying the colliders of one element that has no Rigidbody2D above it.
@@ -108,6 +113,7 @@ struct WorldState {
     std::vector<Rigidbody2D*> massPending;
     TriggerPairs triggers;
     std::uint64_t bodiesChanged = 0; // counts bodies added and removed: colliders may have new owners
+    std::uint64_t fixtureBuilds = 0; // counts the fixtures made (ColliderEntry::fixtureBuild)
 
 private:
     Holder& acquireHolder(const Element& element);
@@ -118,6 +124,7 @@ private:
     [[nodiscard]] bool unchanged(const ColliderEntry& entry, std::vector<float>& outline) const;
     void rebuild(ColliderEntry& entry);
     std::vector<float> outlineNow_; // reused by reconcile
+    std::vector<b2Fixture*> found_; // reused by the queries of the trigger pass
 
     // A kinematic body moving to its element's pose during this step, with the velocity code gave it.
     struct DrivenBody {
