@@ -1,5 +1,6 @@
 // What a scene's assets cost when it comes back, once the bounded caches dropped what it used: its
-// background painted again and averaged down to the size the default window (450 x 800) draws it at;
+// background painted again at the size the default window (450 x 800) draws it at (beside it, the way
+// it was made before: painted at its own size, 720 x 1280, and averaged down);
 // its music loop, which is synthesised only the first time its game is played and then kept
 // compressed, asked for again and started. Also what the compressed music holds and what decoding it
 // as it plays costs.
@@ -95,15 +96,33 @@ void musicSecondDecoded(benchmark::State& state)
 }
 BENCHMARK(musicSecondDecoded)->Unit(benchmark::kMicrosecond);
 
-void backgroundPaintedAndAveragedDown(benchmark::State& state)
-{
+// Every sprite, none kept from one frame to the next.
+struct NothingKept {
+    NothingKept()
+    {
+        app::registerGameAssets(sprites, audio);
+        sprites.setKeptBytes(0);
+    }
     engine::SpriteLibrary sprites;
     engine::AudioLibrary audio;
-    app::registerGameAssets(sprites, audio);
-    sprites.setKeptBytes(0);
+};
+
+void backgroundPaintedAtTheWindowsSize(benchmark::State& state)
+{
+    NothingKept library;
     for (auto _ : state) {
-        sprites.newFrame(); // drops the last one: painted again below
-        const engine::Bitmap* background = sprites.get("treasure/background");
+        library.sprites.newFrame(); // drops the last one: painted again below
+        benchmark::DoNotOptimize(library.sprites.get("treasure/background", 450, 800)->pixels.data());
+    }
+}
+BENCHMARK(backgroundPaintedAtTheWindowsSize)->Unit(benchmark::kMillisecond);
+
+void backgroundPaintedAndAveragedDown(benchmark::State& state)
+{
+    NothingKept library;
+    for (auto _ : state) {
+        library.sprites.newFrame();
+        const engine::Bitmap* background = library.sprites.get("treasure/background");
         engine::Bitmap drawn = frontend::TextureStore::downscaled(*background, 450, 800);
         benchmark::DoNotOptimize(drawn.pixels.data());
     }
