@@ -17,6 +17,7 @@ Opened<OffscreenRenderer> OffscreenRenderer::create(engine::SpriteLibrary& sprit
     SDL_SetRenderDrawBlendMode(offscreen->sdlRenderer_.get(), SDL_BLENDMODE_BLEND);
     offscreen->renderer_ = std::make_unique<Renderer>(offscreen->sdlRenderer_.get(), sprites, log);
     offscreen->renderer_->setKeepsFrame(true);
+    offscreen->renderer_->setWholePixels(true);
     return Opened<OffscreenRenderer>::success(std::move(offscreen));
 }
 

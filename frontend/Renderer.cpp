@@ -103,12 +103,14 @@ int Renderer::texturePixels(float logical) const
 
 bool Renderer::Copy::operator==(const Copy& other) const
 {
+    bool samePlace = snapped && other.snapped
+                         ? SDL_RectEquals(&pixels, &other.pixels) == SDL_TRUE
+                         : destination.x == other.destination.x && destination.y == other.destination.y &&
+                               destination.w == other.destination.w && destination.h == other.destination.h &&
+                               centre.x == other.centre.x && centre.y == other.centre.y;
     return texture == other.texture && generation == other.generation && hasSource == other.hasSource &&
-           (!hasSource || SDL_RectEquals(&source, &other.source)) && destination.x == other.destination.x &&
-           destination.y == other.destination.y && destination.w == other.destination.w &&
-           destination.h == other.destination.h && centre.x == other.centre.x && centre.y == other.centre.y &&
-           angle == other.angle && std::equal(std::begin(rgba), std::end(rgba), std::begin(other.rgba)) &&
-           flip == other.flip;
+           (!hasSource || SDL_RectEquals(&source, &other.source)) && samePlace && angle == other.angle &&
+           std::equal(std::begin(rgba), std::end(rgba), std::begin(other.rgba)) && flip == other.flip;
 }
 
 bool Renderer::draw(const engine::Runtime& runtime)
@@ -568,6 +570,13 @@ void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRec
     int sourceHeight = source ? source->h : texture.height;
     copy.scaled = !fill && (drawnPixels(destination.w) != sourceWidth || drawnPixels(destination.h) != sourceHeight);
     copy.bounds = destination;
+    if (wholePixels_ && !groupRoot_ && copy.angle == 0) {
+        // The whole output pixels SDL's software renderer draws an upright copy on: a copy that moves
+        // or grows by less than a pixel looks the same, and a slow pulse is drawn only when it shows.
+        copy.snapped = true;
+        copy.pixels = {static_cast<int>(destination.x * pixelScale_), static_cast<int>(destination.y * pixelScale_),
+                       drawnPixels(destination.w), drawnPixels(destination.h)};
+    }
     if (copy.angle != 0) {
         // The corners turned about the rotation centre, and the box around them.
         double radians = copy.angle * 3.14159265358979323846 / 180.0;

@@ -62,6 +62,9 @@ public:
     // Whether the target keeps its pixels from one frame to the next (a software target does; a GPU
     // back buffer need not): then only the part of a frame that changed is drawn again.
     void setKeepsFrame(bool keeps) { keepsFrame_ = keeps; }
+    // Whether the target draws an upright copy on the whole output pixels its rectangle truncates to
+    // (SDL's software renderer does): then copies that land on the same pixels count as unchanged.
+    void setWholePixels(bool whole) { wholePixels_ = whole; }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
     // Sprite textures beyond this many bytes are dropped when not drawn (see TextureStore::trim).
@@ -89,6 +92,10 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_FRect bounds{}; // the screen box it touches (follows from the above; not compared)
         bool scaled = false; // drawn at another size than the texture's (not compared)
+        // Upright on a target that draws on whole pixels: the pixels it covers, compared instead of
+        // the exact rectangle.
+        bool snapped = false;
+        SDL_Rect pixels{};
         [[nodiscard]] bool operator==(const Copy& other) const;
     };
     // The last copy that covers the whole screen opaquely (0 when none does).
@@ -158,6 +165,7 @@ private:
     int layerHeight_ = 0;
     float pixelScale_ = 1;
     bool keepsFrame_ = false;
+    bool wholePixels_ = false;
     const engine::InputField* focused_ = nullptr;
 
     struct Group {

@@ -442,3 +442,26 @@ TEST_F(OffscreenRendererTest, AGroupFadesAsItsOwnImage)
     offscreen->draw(runtime());
     expectColor({-100, 50}, kBlack, "faded out");
 }
+
+// SDL's software renderer draws an upright copy on the whole pixels its rectangle truncates to: a copy
+// that moves or grows by less than a pixel looks the same, so the frame is not drawn again, and what
+// stays on screen is what drawing it afresh would show.
+TEST_F(OffscreenRendererTest, ACopyThatStaysOnTheSamePixelsIsNotDrawnAgain)
+{
+    box(root(), "Backdrop", {0, 0}, {720, 1280}, kBlack);
+    Element& pulse = box(root(), "Pulse", {10.2f, 20.1f}, {100.2f, 60.1f}, kRed);
+    EXPECT_TRUE(offscreen->renderer().draw(runtime()));
+    pulse.setLocalPosition({10.6f, 20.4f});
+    pulse.setSize({100.5f, 60.3f});
+    EXPECT_FALSE(offscreen->renderer().draw(runtime())) << "the same pixels";
+    auto fresh = frontend::OffscreenRenderer::create(sprites, &log);
+    ASSERT_TRUE(fresh) << fresh.error;
+    fresh.value->draw(runtime());
+    int differing = 0;
+    for (int y = 560; y < 640; ++y)
+        for (int x = 380; x < 500; ++x)
+            differing += offscreen->pixel(x, y).r != fresh.value->pixel(x, y).r;
+    EXPECT_EQ(differing, 0);
+    pulse.setSize({101.4f, 60.3f});
+    EXPECT_TRUE(offscreen->renderer().draw(runtime())) << "a pixel wider";
+}
