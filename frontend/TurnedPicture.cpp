@@ -209,6 +209,12 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
             const std::uint32_t* texel = padded + static_cast<std::ptrdiff_t>(iv) * pitch + iu;
             auto weightU = static_cast<std::uint32_t>(fu >> 8) & 0xFFu;
             auto weightV = static_cast<std::uint32_t>(fv >> 8) & 0xFFu;
+            // Inside a flat area (clear around a wheel, one colour inside a sector) there is nothing to mix.
+            std::uint32_t first = texel[0];
+            if (first == texel[1] && first == texel[pitch] && first == texel[pitch + 1]) {
+                row[x] = first == 0 ? 0 : faded(straight(first, table), opacity);
+                continue;
+            }
             row[x] = faded(straight(bilinear(texel, pitch, weightU, weightV), table), opacity);
         }
     }
