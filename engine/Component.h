@@ -76,8 +76,10 @@ public:
     virtual void awake() { }
     virtual void onEnable() { }
     virtual void start() { }
-    virtual void update() { }
-    virtual void fixedUpdate() { }
+    // These two do nothing here; the first call of one tells the frame's walks that the class has
+    // no such hook, so they pass over the component after that.
+    virtual void update() { hasUpdate_ = false; }
+    virtual void fixedUpdate() { hasFixedUpdate_ = false; }
     virtual void onDisable() { }
     virtual void onDestroy() { }
     virtual void onApplicationPause(bool /*paused*/) { }
@@ -109,6 +111,8 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false; // onEnable sent and no onDisable since
     bool destroyNotified_ = false;
+    bool hasUpdate_ = true;      // until the base update() runs
+    bool hasFixedUpdate_ = true; // until the base fixedUpdate() runs
     std::vector<Routine> routines_;
     std::vector<RepeatingCallId> invokes_;
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();

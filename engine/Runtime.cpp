@@ -104,7 +104,7 @@ void Runtime::startComponents()
 void Runtime::updateComponents()
 {
     RuntimeWalk::activeComponents(*this, [&](Component& component) {
-        if (RuntimeWalk::started(component))
+        if (RuntimeWalk::started(component) && RuntimeWalk::hasUpdate(component))
             guarded(log(), component, "update", [&] { component.update(); });
     });
 }
@@ -127,7 +127,7 @@ void Runtime::runFixedSteps(double deltaTime)
         scene_->physics().step(clock_.fixedDeltaTime);
         persistent_->physics().step(clock_.fixedDeltaTime);
         RuntimeWalk::activeComponents(*this, [&](Component& component) {
-            if (RuntimeWalk::started(component))
+            if (RuntimeWalk::started(component) && RuntimeWalk::hasFixedUpdate(component))
                 guarded(log(), component, "fixedUpdate", [&] { component.fixedUpdate(); });
         });
         scheduler_->runFixedStep();

@@ -403,9 +403,16 @@ void Renderer::drawElement(const engine::Element& element)
 
 void Renderer::drawContents(const engine::Element& element, const Placement& placement)
 {
-    // Collecting calls no game code, so the components are walked in place, told apart by kind.
-    const auto* button = static_cast<const engine::Button*>(element.firstOfKind(engine::ComponentKind::Button));
-    bool hasImage = element.firstOfKind(engine::ComponentKind::Image) != nullptr;
+    // Collecting calls no game code, so the components are walked in place, told apart by kind. The
+    // first button decides the dimming.
+    const engine::Button* button = nullptr;
+    bool hasImage = false;
+    for (const auto& component : element.ownedComponents()) {
+        engine::ComponentKind kind = component->kind();
+        if (kind == engine::ComponentKind::Button && !button)
+            button = static_cast<const engine::Button*>(component.get());
+        hasImage = hasImage || kind == engine::ComponentKind::Image;
+    }
     bool dimmed = button && !button->interactable;
     for (const auto& component : element.ownedComponents()) {
         if (!component->enabled())

@@ -158,16 +158,22 @@ TextureStore::SpriteTextures* TextureStore::spriteEntry(std::string_view name)
 {
     if (name.empty())
         return nullptr;
-    // One look-up by name: a sprite drawn before reads its version where the library keeps it.
-    auto it = spriteTextures_.find(name);
-    if (it == spriteTextures_.end()) {
-        const std::uint64_t* libraryVersion = sprites_->versionOf(name);
-        if (!libraryVersion)
-            return nullptr;
-        it = spriteTextures_.emplace(std::string(name), SpriteTextures{}).first;
-        it->second.libraryVersion = libraryVersion;
+    // An image asks for its sprite's size, then for its texture: the second finds it without a
+    // look-up. Entries are never erased, so the one remembered stays good.
+    if (!lastEntry_ || name != lastName_) {
+        auto it = spriteTextures_.find(name);
+        if (it == spriteTextures_.end()) {
+            // A sprite drawn before reads its version where the library keeps it, not by name.
+            const std::uint64_t* libraryVersion = sprites_->versionOf(name);
+            if (!libraryVersion)
+                return nullptr;
+            it = spriteTextures_.emplace(std::string(name), SpriteTextures{}).first;
+            it->second.libraryVersion = libraryVersion;
+        }
+        lastName_.assign(name);
+        lastEntry_ = &it->second;
     }
-    SpriteTextures& textures = it->second;
+    SpriteTextures& textures = *lastEntry_;
     std::uint64_t version = *textures.libraryVersion;
     if (textures.version != version) {
         // New pixels. The old textures may be in the frame being put together: they go at the next trim.

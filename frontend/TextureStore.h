@@ -111,6 +111,8 @@ private:
     const engine::Bitmap* ownPixels(std::string_view name, const SpriteTextures& textures);
     void releaseIfLarge(std::string_view name, const engine::Bitmap& bitmap);
     std::map<std::string, SpriteTextures, std::less<>> spriteTextures_;
+    std::string lastName_;                  // the sprite spriteEntry found last
+    SpriteTextures* lastEntry_ = nullptr;   // and its entry
     std::map<ShapeKey, Stored> shapeTextures_;
     std::map<std::string, Stored> radialTextures_;
     KeyBuilder radialKey_; // the key of the radial cut being looked up

@@ -34,6 +34,8 @@ struct RuntimeWalk {
         activeComponents(runtime.persistentScene().root(), visit);
     }
     static bool started(const Component& component) { return component.started_; }
+    static bool hasUpdate(const Component& component) { return component.hasUpdate_; }
+    static bool hasFixedUpdate(const Component& component) { return component.hasFixedUpdate_; }
     static void markStarted(Component& component) { component.started_ = true; }
     static bool activeAndEnabled(const Component& component) { return component.enabledNotified_; }
     static bool inHierarchy(const Element& element) { return element.activeInHierarchy_; }
