@@ -73,6 +73,7 @@ Renderer::Renderer(SDL_Renderer* renderer, engine::SpriteLibrary& sprites, engin
     , fonts_(log)
     , texts_(renderer, fonts_)
     , textures_(renderer, sprites)
+    , sprites_(sprites)
 {
 }
 
@@ -118,9 +119,13 @@ bool Renderer::draw(const engine::Runtime& runtime)
     textures_.trim();
     frame_.clear();
     ++drawCount_;
+    particlePicturesUsed_ = 0;
     collectTree(runtime.scene().root());
     collectTree(runtime.persistentScene().root());
     std::erase_if(groups_, [this](const auto& entry) { return entry.second.seenInDraw != drawCount_; });
+    std::erase_if(particleSources_, [this](const auto& entry) { return entry.second.seenInDraw != drawCount_; });
+    if (particlePictures_.size() > particlePicturesUsed_ + kSparePictures)
+        particlePictures_.resize(particlePicturesUsed_ + kSparePictures);
     if (frame_ == lastDrawn_ && !lastDrawn_.empty())
         return false;
     submitFrame();
@@ -487,21 +492,111 @@ void Renderer::drawGroup(const engine::Element& root)
     pose.opacity = rootImage && rootImage->enabled() ? channel(rootImage->color.a) : 255;
     if (pose.opacity == 0)
         return;
-    SDL_Rect screen{0, 0, static_cast<int>(std::lround(kLogicalWidth * scaleX)),
-                    static_cast<int>(std::lround(kLogicalHeight * scaleY))};
-    TurnedPicture::Drawn drawn = group.picture.draw(renderer_, pose, screen);
-    if (!drawn.texture)
-        return;
-    // The picture is made pixel for pixel: placed on whole output pixels (a hair inside, so SDL's
-    // truncation lands on them), it is copied without scaling.
+    TurnedPicture::Drawn drawn = group.picture.draw(renderer_, pose, outputScreen());
+    if (drawn.texture)
+        copyOnPixels(drawn.texture, drawn.box, drawn.generation, {1, 1, 1, 1});
+}
+
+SDL_Rect Renderer::outputScreen() const
+{
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    return {0, 0, static_cast<int>(std::lround(kLogicalWidth * scaleX)),
+            static_cast<int>(std::lround(kLogicalHeight * scaleY))};
+}
+
+void Renderer::copyOnPixels(SDL_Texture* texture, SDL_Rect box, std::uint64_t generation, engine::Color color)
+{
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    // Placed on whole output pixels (a hair inside, so SDL's truncation lands on them), a picture
+    // made pixel for pixel is copied without scaling.
     constexpr float kInside = 0.01f;
-    SDL_Rect source{0, 0, drawn.box.w, drawn.box.h};
-    SDL_FRect destination{(static_cast<float>(drawn.box.x) + kInside) / scaleX,
-                          (static_cast<float>(drawn.box.y) + kInside) / scaleY,
-                          (static_cast<float>(drawn.box.w) + kInside) / scaleX,
-                          (static_cast<float>(drawn.box.h) + kInside) / scaleY};
-    TextureView view{drawn.texture, drawn.box.w, drawn.box.h, drawn.generation, false};
-    copy(view, &source, destination, {0, 0}, 0, {1, 1, 1, 1});
+    SDL_Rect source{0, 0, box.w, box.h};
+    SDL_FRect destination{(static_cast<float>(box.x) + kInside) / scaleX, (static_cast<float>(box.y) + kInside) / scaleY,
+                          (static_cast<float>(box.w) + kInside) / scaleX, (static_cast<float>(box.h) + kInside) / scaleY};
+    copy({texture, box.w, box.h, generation, false}, &source, destination, {0, 0}, 0, color);
+}
+
+const Renderer::ParticleSource* Renderer::particleSource(const std::string& name)
+{
+    std::uint64_t version = sprites_.version(name);
+    auto found = particleSources_.find(name);
+    if (found != particleSources_.end() && found->second.version == version) {
+        found->second.seenInDraw = drawCount_;
+        return &found->second;
+    }
+    const engine::Bitmap* bitmap = sprites_.get(name);
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
+        return nullptr;
+    ParticleSource& source = particleSources_[name];
+    source.version = version;
+    source.seenInDraw = drawCount_;
+    source.width = bitmap->width;
+    source.height = bitmap->height;
+    // Premultiplied ARGB with a clear border, as TurnedPicture samples it; the bitmap is RGBA bytes.
+    source.padded.assign(static_cast<std::size_t>(source.width + 2) * static_cast<std::size_t>(source.height + 2), 0);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            std::uint32_t pixel = bitmap->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(source.width) +
+                                                 static_cast<std::size_t>(x)];
+            std::uint32_t alpha = pixel >> 24;
+            auto premultiplied = [alpha](std::uint32_t channel) { return (channel * alpha + 127) / 255; };
+            std::uint32_t red = premultiplied(pixel & 0xFF);
+            std::uint32_t green = premultiplied((pixel >> 8) & 0xFF);
+            std::uint32_t blue = premultiplied((pixel >> 16) & 0xFF);
+            source.padded[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(source.width + 2) +
+                          static_cast<std::size_t>(x + 1)] = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    }
+    return &source;
+}
+
+void Renderer::drawTurnedParticle(const ParticleSource& source, engine::Vec2 centre, float size, float rotation,
+                                  engine::Color color)
+{
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    PicturePose pose;
+    pose.pivot = {static_cast<float>(source.width) * 0.5f, static_cast<float>(source.height) * 0.5f};
+    pose.at = {centre.x * scaleX, centre.y * scaleY};
+    pose.scaleX = size * scaleX / static_cast<float>(source.width);
+    pose.scaleY = size * scaleY / static_cast<float>(source.height);
+    pose.angle = -static_cast<double>(rotation);
+    // An untinted particle is faded in the resampling, so SDL copies it on its fast path.
+    bool untinted = color.r >= 1 && color.g >= 1 && color.b >= 1;
+    if (untinted) {
+        pose.opacity = channel(color.a);
+        color.a = 1;
+    }
+    SDL_Rect box = TurnedPicture::coveredBox(source.width, source.height, pose, outputScreen());
+    if (box.w <= 0 || box.h <= 0 || pose.opacity == 0)
+        return;
+    if (particlePicturesUsed_ == particlePictures_.size())
+        particlePictures_.emplace_back();
+    PooledPicture& slot = particlePictures_[particlePicturesUsed_++];
+    if (!slot.texture || slot.width < box.w || slot.height < box.h) {
+        // Rounded up, so a slot keeps its texture while its particle grows a little.
+        slot.width = std::max(slot.width, (box.w + 15) / 16 * 16);
+        slot.height = std::max(slot.height, (box.h + 15) / 16 * 16);
+        slot.texture.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, slot.width, slot.height));
+        if (!slot.texture)
+            return;
+        SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Rect area{0, 0, box.w, box.h};
+    if (SDL_LockTexture(slot.texture.get(), &area, &pixels, &pitch) != 0)
+        return;
+    TurnedPicture::resample(source.padded.data(), source.width, source.height, pose, box,
+                            static_cast<std::uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(slot.texture.get());
+    copyOnPixels(slot.texture.get(), box, ++particleGeneration_, color);
 }
 
 void Renderer::paintGroup(Group& group)
@@ -774,6 +869,9 @@ void Renderer::drawParticles(const Placement& placement, const engine::ParticleE
         if (!texture)
             warnings_.warn("Particle texture \"" + effect.texture + "\" is not defined; drawing squares.");
     }
+    // A particle that turns or is drawn at another size than its texture is resampled by our code:
+    // SDL turns and scales each one through temporary surfaces, some 50 microseconds apiece.
+    const ParticleSource* source = texture ? particleSource(effect.texture) : nullptr;
     if (!texture)
         texture = textures_.white();
     engine::Vec2 scale = placement.scale;
@@ -789,6 +887,11 @@ void Renderer::drawParticles(const Placement& placement, const engine::ParticleE
         engine::Vec2 offset = engine::rotated(particle.position * scale, rotation);
         engine::Vec2 centre{placement.centre.x + offset.x, placement.centre.y - offset.y};
         float size = particle.size * sizeScale;
+        float turned = rotation + particle.rotation;
+        if (source && (turned != 0 || drawnPixels(size) != texture.width) && size * pixelScale_ >= 1) {
+            drawTurnedParticle(*source, centre, size, turned, color);
+            continue;
+        }
         copy(texture, nullptr, {centre.x - size * 0.5f, centre.y - size * 0.5f, size, size}, {size * 0.5f, size * 0.5f},
              rotation + particle.rotation, color);
     }

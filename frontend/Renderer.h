@@ -143,6 +143,21 @@ private:
     void drawText(const Placement& placement, const engine::Text& text);
     void drawInputField(const Placement& placement, const engine::InputField& field, bool ownBox);
     void drawParticles(const Placement& placement, const engine::ParticleEffect& effect);
+    // A particle texture's own pixels, as TurnedPicture samples them (null when not a sprite).
+    struct ParticleSource {
+        std::uint64_t version = 0;
+        std::vector<std::uint32_t> padded;
+        int width = 0;
+        int height = 0;
+        std::uint64_t seenInDraw = 0;
+    };
+    [[nodiscard]] const ParticleSource* particleSource(const std::string& name);
+    void drawTurnedParticle(const ParticleSource& source, engine::Vec2 centre, float size, float rotation,
+                            engine::Color color);
+    // The output pixels of the whole logical screen.
+    [[nodiscard]] SDL_Rect outputScreen() const;
+    // Adds a copy of `box` pixels of `texture`, drawn unscaled onto those output pixels.
+    void copyOnPixels(SDL_Texture* texture, SDL_Rect box, std::uint64_t generation, engine::Color color);
     // Draws a label in the placement's rectangle; returns the drawn width in local units.
     float drawLabel(const Placement& placement, const std::string& text, float fontSize, engine::Color color, bool bold,
                     int align, float padding, bool singleLine = false);
@@ -177,6 +192,18 @@ private:
         std::uint64_t seenInDraw = 0;
     };
     std::unordered_map<const engine::Element*, Group> groups_;
+    engine::SpriteLibrary& sprites_;
+    // Turned particles: their textures' pixels, and streaming textures reused frame after frame.
+    std::unordered_map<std::string, ParticleSource> particleSources_;
+    struct PooledPicture {
+        TextureHandle texture;
+        int width = 0;
+        int height = 0;
+    };
+    static constexpr std::size_t kSparePictures = 16;
+    std::vector<PooledPicture> particlePictures_;
+    std::size_t particlePicturesUsed_ = 0;
+    std::uint64_t particleGeneration_ = std::uint64_t{1} << 48; // apart from the textures' own counts
     // Opaque tiles of the colours of the last few translucent fills.
     static constexpr int kFillTilePixels = 128;
     struct FillTile {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawnAsOne.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParticleEffect.h"
 #include "engine/ui/Text.h"
 
 #include <SDL2/SDL_image.h>
@@ -464,4 +465,36 @@ TEST_F(OffscreenRendererTest, ACopyThatStaysOnTheSamePixelsIsNotDrawnAgain)
     EXPECT_EQ(differing, 0);
     pulse.setSize({101.4f, 60.3f});
     EXPECT_TRUE(offscreen->renderer().draw(runtime())) << "a pixel wider";
+}
+
+// Particles drawn at another size than their texture are resampled by our own code, each into its own
+// picture: two effects in one frame show each its own colour, and follow their elements.
+TEST_F(OffscreenRendererTest, ResampledParticlesShowWhereAndAsTheirEffectsSay)
+{
+    sprites.define("test/spark", [] { return engine::Painter::canvas(16, 16, {1, 1, 1, 1}); });
+    box(root(), "Backdrop", {0, 0}, {720, 1280}, kBlack);
+    auto burst = [&](const std::string& name, Vec2 at, Color color) -> Element& {
+        Element& element = root().createChild(name);
+        element.setLocalPosition(at);
+        auto& effect = element.add<engine::ParticleEffect>();
+        effect.texture = "test/spark";
+        effect.color = color;
+        effect.burstCount = 3;
+        effect.speed = 0;
+        effect.gravity = 0;
+        effect.particleSize = 60;
+        effect.lifetime = 100;
+        effect.play();
+        return element;
+    };
+    Element& white = burst("White", {-150, 100}, {1, 1, 1, 1});
+    burst("Blue", {150, -100}, {0, 0, 1, 1});
+    offscreen->draw(runtime());
+    expectColor({-150, 100}, {1, 1, 1, 1}, "the untinted burst");
+    expectColor({150, -100}, {0, 0, 1, 1}, "the tinted burst");
+    white.setLocalPosition({-150, -300});
+    offscreen->draw(runtime());
+    expectColor({-150, -300}, {1, 1, 1, 1}, "the burst where its element went");
+    expectColor({-150, 100}, kBlack, "nothing left where it was");
+    expectColor({150, -100}, {0, 0, 1, 1}, "the other burst still there");
 }
