@@ -43,10 +43,20 @@ struct PlaceBeforeStep {
     float angle;
 };
 
+// A body the step moved, with the depth of its element in the tree.
+struct Moved {
+    Rigidbody2D* body;
+    bool turned;
+    std::size_t depth;
+};
+
 } // namespace
 
 struct Physics2D::State : physics::WorldState {
     using WorldState::WorldState;
+    // Kept from step to step, so a step allocates nothing for them.
+    std::vector<PlaceBeforeStep> before;
+    std::vector<Moved> moved;
 };
 
 Physics2D::Physics2D(Scene& scene)
@@ -191,7 +201,8 @@ void Physics2D::step(float seconds)
     state.reconcileAll();
     state.moveBodiesToElements(seconds);
 
-    std::vector<PlaceBeforeStep> before;
+    std::vector<PlaceBeforeStep>& before = state.before;
+    before.clear();
     for (Rigidbody2D* body : state.bodies) {
         if (body->body_->GetType() != b2_staticBody)
             before.push_back({body, body->body_->GetPosition(), body->body_->GetAngle()});
@@ -202,12 +213,8 @@ void Physics2D::step(float seconds)
 
     // Bodies the step moved write their pose to their elements, parents before children so a child's
     // world pose is set against its parent's new one.
-    struct Moved {
-        Rigidbody2D* body;
-        bool turned;
-        std::size_t depth;
-    };
-    std::vector<Moved> moved;
+    std::vector<Moved>& moved = state.moved;
+    moved.clear();
     for (const PlaceBeforeStep& place : before) {
         b2Body* body = place.body->body_;
         if (!body || state.driven(*place.body))

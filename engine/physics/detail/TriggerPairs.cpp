@@ -2,7 +2,7 @@
 
 namespace engine::physics {
 
-TriggerPairs::Changes TriggerPairs::update(const std::set<ColliderPair>& current)
+TriggerPairs::Changes TriggerPairs::update(const std::vector<ColliderPair>& current)
 {
     // Both are in pair order: one walk over the two, the kept pairs staying in place.
     Changes changes;

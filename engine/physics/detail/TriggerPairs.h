@@ -7,7 +7,6 @@
 #include <compare>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace engine::physics {
@@ -34,8 +33,9 @@ public:
         std::vector<ColliderPair> stayed;
     };
 
-    // Makes `current` the overlapping set and reports the difference to the previous one.
-    [[nodiscard]] Changes update(const std::set<ColliderPair>& current);
+    // Makes `current` (in pair order, each pair once) the overlapping set and reports the
+    // difference to the previous one.
+    [[nodiscard]] Changes update(const std::vector<ColliderPair>& current);
     void markAnnounced(ColliderPair pair);
     // Drops every pair holding `key` (a collider leaving the world) and returns the announced ones.
     [[nodiscard]] std::vector<ColliderPair> forget(ColliderKey key);

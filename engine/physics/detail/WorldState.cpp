@@ -295,7 +295,7 @@ bool WorldState::driven(const Rigidbody2D& body) const
     return std::any_of(driven_.begin(), driven_.end(), [&](const DrivenBody& entry) { return entry.body == &body; });
 }
 
-std::set<ColliderPair> WorldState::findTriggerOverlaps()
+const std::vector<ColliderPair>& WorldState::findTriggerOverlaps()
 {
     // The same fixture at the same transform as at the last pass (bit for bit): the overlap test
     // depends on nothing else, so a pair of two such keeps its last answer.
@@ -304,7 +304,8 @@ std::set<ColliderPair> WorldState::findTriggerOverlaps()
         return entry.seenBuild != 0 && entry.seenBuild == entry.fixtureBuild &&
                std::memcmp(&now, &entry.seenTransform, sizeof now) == 0;
     };
-    std::set<ColliderPair> overlapping;
+    std::vector<ColliderPair>& overlapping = overlaps_;
+    overlapping.clear();
     for (auto& [key, entry] : colliders) {
         b2Fixture* trigger = entry.collider->fixture_;
         if (!trigger || !entry.trigger)
@@ -321,14 +322,14 @@ std::set<ColliderPair> WorldState::findTriggerOverlaps()
             ColliderKey otherKey = other->GetUserData().pointer;
             ColliderPair pair = ColliderPair::of(key, otherKey);
             const ColliderEntry* otherEntry = registered(otherKey);
-            if (!otherEntry || overlapping.contains(pair))
+            if (!otherEntry)
                 continue;
             bool overlaps = triggerStands && standsAsBefore(*otherEntry, *other)
                                 ? triggers.contains(pair)
                                 : b2TestOverlap(trigger->GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
                                                 other->GetBody()->GetTransform());
             if (overlaps)
-                overlapping.insert(pair);
+                overlapping.push_back(pair);
         }
         found_.swap(query.found);
     }
@@ -338,6 +339,9 @@ std::set<ColliderPair> WorldState::findTriggerOverlaps()
         if (fixture)
             entry.seenTransform = fixture->GetBody()->GetTransform();
     }
+    // Two triggers find their pair from both sides.
+    std::sort(overlapping.begin(), overlapping.end());
+    overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
     return overlapping;
 }
 

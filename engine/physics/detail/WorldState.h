@@ -96,7 +96,8 @@ struct WorldState {
     void finishDrivenBodies();
     // Whether the body was driven to its element in this step (its element already stands there).
     [[nodiscard]] bool driven(const Rigidbody2D& body) const;
-    [[nodiscard]] std::set<ColliderPair> findTriggerOverlaps();
+    // The pairs overlapping a trigger now, in pair order, each once (good until the next call).
+    [[nodiscard]] const std::vector<ColliderPair>& findTriggerOverlaps();
 
     void destroyBody(b2Body* body);
     void destroyDeferred();
@@ -125,6 +126,7 @@ private:
     void rebuild(ColliderEntry& entry);
     std::vector<float> outlineNow_; // reused by reconcile
     std::vector<b2Fixture*> found_; // reused by the queries of the trigger pass
+    std::vector<ColliderPair> overlaps_; // what the trigger pass found
 
     // A kinematic body moving to its element's pose during this step, with the velocity code gave it.
     struct DrivenBody {
