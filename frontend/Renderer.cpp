@@ -728,7 +728,7 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
             else
                 size.y = size.x / aspect;
         }
-        texture = radial ? textures_.radialSprite(image.sprite, fill)
+        texture = radial ? textures_.radialSprite(image.sprite, fill, drawnPixels(size.x), drawnPixels(size.y))
                          : textures_.sprite(image.sprite, drawnPixels(size.x), drawnPixels(size.y));
         if (!texture)
             warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "

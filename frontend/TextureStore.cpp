@@ -433,14 +433,14 @@ TextureView TextureStore::radialOf(std::uint64_t version, const engine::Bitmap& 
     return view(radialTextures_.emplace(fullKey, std::move(stored)).first->second);
 }
 
-TextureView TextureStore::radialSprite(std::string_view name, float fill)
+TextureView TextureStore::radialSprite(std::string_view name, float fill, int drawnWidth, int drawnHeight)
 {
     if (name.empty() || !sprites_->has(name))
         return {};
-    const engine::Bitmap* bitmap = sprites_->get(name);
+    const engine::Bitmap* bitmap = sprites_->get(name, drawnWidth, drawnHeight);
     if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0)
         return {};
-    radialKey_.start().add("sprite:").add(name);
+    radialKey_.start().add("sprite:").add(name).add('@').add(bitmap->width).add('x').add(bitmap->height);
     return radialOf(sprites_->version(name), *bitmap, fill);
 }
 

@@ -41,8 +41,9 @@ public:
     [[nodiscard]] std::pair<int, int> spriteSize(std::string_view name);
     // A white shape; a rectangle is a small white texture stretched.
     [[nodiscard]] TextureView shape(engine::Image::Shape shape, int width, int height, int radius);
-    // The sprite (or shape) showing only the part clockwise from 12 o'clock up to fill * 360 degrees.
-    [[nodiscard]] TextureView radialSprite(std::string_view name, float fill);
+    // The sprite (or shape) showing only the part clockwise from 12 o'clock up to fill * 360 degrees;
+    // given the size the sprite is drawn at, cut from its painting at that size.
+    [[nodiscard]] TextureView radialSprite(std::string_view name, float fill, int drawnWidth = 0, int drawnHeight = 0);
     [[nodiscard]] TextureView radialShape(engine::Image::Shape shape, int width, int height, int radius, float fill);
     [[nodiscard]] TextureView white();
     // The bound on the bytes of sprite textures trim() keeps to (no bound unless set).

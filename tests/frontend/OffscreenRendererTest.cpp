@@ -358,6 +358,10 @@ TEST_F(OffscreenRendererTest, SpritesAreKeptAtTheSizeTheyAreDrawn)
     ASSERT_EQ(badge.width, 45);
     frontend::TextureHandle painted = frontend::TextureStore::upload(target, *sprites.get("test/badge", 45, 30));
     EXPECT_EQ(copied(badge.texture), copied(painted.get()));
+    frontend::TextureView cutBadge = store.radialSprite("test/badge", 0.25f, 45, 30);
+    EXPECT_EQ(cutBadge.width, 45) << "a radial fill is cut from the painting at the drawn size";
+    EXPECT_EQ(copied(cutBadge.texture),
+              copied(frontend::TextureStore::upload(target, frontend::TextureStore::radialCut(*sprites.get("test/badge", 45, 30), 0.25f)).get()));
     frontend::TextureView smallCover = store.sprite("test/cover", 45, 30);
     ASSERT_EQ(smallCover.width, 45);
     frontend::TextureHandle averaged = frontend::TextureStore::upload(target, frontend::TextureStore::downscaled(cover, 45, 30));
