@@ -108,7 +108,44 @@ void TurnedPicture::setPixels(std::vector<std::uint32_t> pixels, int width, int 
     for (int y = 0; y < height_; ++y)
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_,
                     padded_.begin() + static_cast<std::ptrdiff_t>(y + 1) * (width_ + 2) + 1);
+    shownColumns_.assign(static_cast<std::size_t>(height_), {0, 0});
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = padded_.data() + static_cast<std::ptrdiff_t>(y + 1) * (width_ + 2) + 1;
+        int first = 0;
+        while (first < width_ && (row[first] >> 24) == 0)
+            ++first;
+        int last = width_;
+        while (last > first && (row[last - 1] >> 24) == 0)
+            --last;
+        shownColumns_[static_cast<std::size_t>(y)] = {first, last};
+    }
     ++pixelsVersion_;
+}
+
+SDL_Rect TurnedPicture::shownBox(const PicturePose& pose, SDL_Rect bounds) const
+{
+    SDL_Rect box = coveredBox(width_, height_, pose, bounds);
+    if (box.w <= 0 || box.h <= 0)
+        return box;
+    // The farthest corner of a shown pixel from the pivot.
+    float reach = 0;
+    for (int y = 0; y < height_; ++y) {
+        auto [first, last] = shownColumns_[static_cast<std::size_t>(y)];
+        if (first == last)
+            continue;
+        float dy = std::max(std::abs(static_cast<float>(y) - pose.pivot.y), std::abs(static_cast<float>(y + 1) - pose.pivot.y));
+        float dx = std::max(std::abs(static_cast<float>(first) - pose.pivot.x), std::abs(static_cast<float>(last) - pose.pivot.x));
+        reach = std::max(reach, std::hypot(dx, dy));
+    }
+    // Bilinear sampling reaches a pixel further out.
+    float radius = reach * std::max(std::abs(pose.scaleX), std::abs(pose.scaleY)) + 1.5f;
+    int left = std::max(box.x, static_cast<int>(std::floor(pose.at.x - radius)));
+    int top = std::max(box.y, static_cast<int>(std::floor(pose.at.y - radius)));
+    int right = std::min(box.x + box.w, static_cast<int>(std::ceil(pose.at.x + radius)));
+    int bottom = std::min(box.y + box.h, static_cast<int>(std::ceil(pose.at.y + radius)));
+    if (right <= left || bottom <= top)
+        return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
 }
 
 std::size_t TurnedPicture::bytes() const
@@ -224,7 +261,7 @@ TurnedPicture::Drawn TurnedPicture::draw(SDL_Renderer* renderer, const PicturePo
 {
     if (empty())
         return {};
-    SDL_Rect box = coveredBox(width_, height_, pose, bounds);
+    SDL_Rect box = shownBox(pose, bounds);
     if (box.w <= 0 || box.h <= 0)
         return {};
     if (texture_ && drawnVersion_ == pixelsVersion_ && drawnPose_ == pose && SDL_RectEquals(&drawnBox_, &box))

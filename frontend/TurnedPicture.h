@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace frontend {
@@ -63,7 +64,14 @@ public:
     [[nodiscard]] static SDL_Rect coveredBox(int width, int height, const PicturePose& pose, SDL_Rect bounds);
 
 private:
+    // The box the shown pixels cover in `pose`: within the turned rectangle, and within the circle
+    // around the pivot that holds every pixel that is not clear (a round wheel turned keeps a round
+    // box, not the growing box of its turned square).
+    [[nodiscard]] SDL_Rect shownBox(const PicturePose& pose, SDL_Rect bounds) const;
+
     std::vector<std::uint32_t> padded_; // (width + 2) x (height + 2), transparent border
+    // Per row, the first and one past the last column that is not clear (first == last: none).
+    std::vector<std::pair<int, int>> shownColumns_;
     int width_ = 0;
     int height_ = 0;
     std::uint64_t pixelsVersion_ = 0;

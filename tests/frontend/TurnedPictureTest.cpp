@@ -105,4 +105,48 @@ TEST(TurnedPictureTest, ATurnedPictureStaysInsideItsBoxAndTheScreen)
     EXPECT_EQ(at(out, drawnBox, drawnBox.x, drawnBox.y), 0u);
 }
 
+// A round picture turned keeps the box of its circle, not the growing box of its turned square, and
+// still shows all of itself.
+TEST(TurnedPictureTest, ARoundPictureTurnedKeepsARoundBox)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    constexpr int kSize = 60;
+    std::vector<std::uint32_t> disc(kSize * kSize, 0);
+    int shown = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            bool inside = (x - 29.5) * (x - 29.5) + (y - 29.5) * (y - 29.5) < 30.0 * 30.0;
+            disc[static_cast<std::size_t>(y * kSize + x)] = inside ? 0xFFFF0000u : 0;
+            shown += inside;
+        }
+    }
+    TurnedPicture picture;
+    picture.setPixels(disc, kSize, kSize);
+    PicturePose pose;
+    pose.pivot = {30, 30};
+    pose.at = {100, 100};
+    pose.angle = 45;
+    TurnedPicture::Drawn drawn = picture.draw(renderer, pose, {0, 0, 200, 200});
+    ASSERT_NE(drawn.texture, nullptr);
+    EXPECT_LE(drawn.box.w, kSize + 8) << "the turned square would be " << TurnedPicture::coveredBox(kSize, kSize, pose, {0, 0, 200, 200}).w;
+    EXPECT_LE(drawn.box.h, kSize + 8);
+    // Every pixel of the disc still lands inside the box: the red it shows adds up to the disc's.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(drawn.box.w * drawn.box.h));
+    SDL_Rect area{0, 0, drawn.box.w, drawn.box.h};
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, drawn.texture, &area, &drawn.box);
+    SDL_RenderReadPixels(renderer, &drawn.box, SDL_PIXELFORMAT_ARGB8888, pixels.data(), drawn.box.w * 4);
+    double red = 0;
+    for (std::uint32_t pixel : pixels)
+        red += static_cast<double>((pixel >> 16) & 0xFF) / 255;
+    EXPECT_NEAR(red, shown, shown * 0.02);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 } // namespace
