@@ -466,17 +466,20 @@ void Renderer::drawGroup(const engine::Element& root)
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     engine::Vec2 screenAt = toScreen(root.worldPosition());
     SDL_FPoint at{screenAt.x * scaleX, screenAt.y * scaleY};
-    // An upright group is painted on the screen's own pixel grid, so its picture is copied texel for
-    // texel, unblurred; a turned one is resampled whatever its offset.
+    // An upright group that stands still is painted on the screen's own pixel grid, so its picture is
+    // copied texel for texel, unblurred; a turned or moving one is resampled whatever its offset (not
+    // painted again each frame).
     bool upright = root.worldRotation() == 0 && root.localScale().x == 1 && root.localScale().y == 1;
+    bool still = at.x == group.lastAt.x && at.y == group.lastAt.y;
+    group.lastAt = at;
     SDL_FPoint offset{at.x - std::floor(at.x), at.y - std::floor(at.y)};
-    bool offGrid = upright && (offset.x != group.offset.x || offset.y != group.offset.y);
+    bool offGrid = upright && still && (offset.x != group.offset.x || offset.y != group.offset.y);
     auto begin = frame_.begin() + static_cast<std::ptrdiff_t>(mark);
     if (offGrid || group.pixelScale != pixelScale_ ||
         !std::equal(begin, frame_.end(), group.copies.begin(), group.copies.end())) {
         group.copies.assign(begin, frame_.end());
         group.pixelScale = pixelScale_;
-        if (upright)
+        if (upright && still)
             group.offset = offset;
         paintGroup(group);
     }

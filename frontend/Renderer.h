@@ -188,6 +188,7 @@ private:
         float pixelScale = 0;
         SDL_FPoint origin{}; // the picture's top-left corner in the group's space, in output pixels
         SDL_FPoint offset{}; // where within an output pixel the group's root is painted
+        SDL_FPoint lastAt{-1, -1}; // where its root stood in the last frame, in output pixels
         TurnedPicture picture;
         std::uint64_t seenInDraw = 0;
     };
