@@ -15,6 +15,7 @@ namespace {
 constexpr int kFractionBits = 16;
 constexpr float kOne = 1 << kFractionBits;
 
+#if !defined(__SSE2__)
 // Two pixels mixed, `weight` of 256 going to the second: two channels at a time, eight bits apart.
 inline std::uint32_t mix(std::uint32_t first, std::uint32_t second, std::uint32_t weight)
 {
@@ -23,6 +24,7 @@ inline std::uint32_t mix(std::uint32_t first, std::uint32_t second, std::uint32_
     std::uint32_t alphaGreen = (((first >> 8) & 0xFF00FFu) * keep + ((second >> 8) & 0xFF00FFu) * weight) & 0xFF00FF00u;
     return redBlue | alphaGreen;
 }
+#endif
 
 // 255 / alpha in 16-bit fixed point, to take premultiplied colour back to straight.
 const std::array<std::uint32_t, 256>& straighteners()
