@@ -193,29 +193,23 @@ void Renderer::fillTranslucent(const Copy& copy)
     // untinted opaque texture faded as a whole takes its fast path, about three times faster. So a
     // translucent fill is laid down as tiles of its own colour, each copied without scaling.
     SDL_Texture* tile = fillTile(copy.rgba);
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (!tile || scaleX <= 0 || scaleY <= 0) {
+    SDL_FPoint scale = outputScale();
+    if (!tile || scale.x <= 0 || scale.y <= 0) {
         SDL_SetRenderDrawColor(renderer_, copy.rgba[0], copy.rgba[1], copy.rgba[2], copy.rgba[3]);
         SDL_RenderFillRectF(renderer_, &copy.destination);
         return;
     }
     SDL_SetTextureAlphaMod(tile, copy.rgba[3]);
-    auto left = static_cast<int>(copy.destination.x * scaleX);
-    auto top = static_cast<int>(copy.destination.y * scaleY);
-    int right = left + static_cast<int>(copy.destination.w * scaleX);
-    int bottom = top + static_cast<int>(copy.destination.h * scaleY);
-    // A hair inside each whole output pixel, so SDL's truncation lands on it.
-    constexpr float kInside = 0.01f;
+    auto left = static_cast<int>(copy.destination.x * scale.x);
+    auto top = static_cast<int>(copy.destination.y * scale.y);
+    int right = left + static_cast<int>(copy.destination.w * scale.x);
+    int bottom = top + static_cast<int>(copy.destination.h * scale.y);
     for (int y = top; y < bottom; y += kFillTilePixels) {
         int height = std::min(kFillTilePixels, bottom - y);
         for (int x = left; x < right; x += kFillTilePixels) {
             int width = std::min(kFillTilePixels, right - x);
             SDL_Rect source{0, 0, width, height};
-            SDL_FRect destination{(static_cast<float>(x) + kInside) / scaleX, (static_cast<float>(y) + kInside) / scaleY,
-                                  (static_cast<float>(width) + kInside) / scaleX,
-                                  (static_cast<float>(height) + kInside) / scaleY};
+            SDL_FRect destination = onWholePixels({x, y, width, height});
             SDL_RenderCopyF(renderer_, tile, &source, &destination);
         }
     }
@@ -455,17 +449,16 @@ void Renderer::drawGroup(const engine::Element& root)
     // The root's own image is painted unfaded: its fade is the picture's, so a blinking glow keeps one
     // picture and is faded as a whole each frame.
     const auto* rootImage = root.get<engine::Image>();
-    groupFade_ = rootImage && rootImage->enabled() ? rootImage : nullptr;
+    const engine::Image* fade = rootImage && rootImage->enabled() ? rootImage : nullptr;
+    groupFade_ = fade;
     drawContents(root, place(root));
     groupRoot_ = nullptr;
     groupFade_ = nullptr;
     Group& group = groups_[&root];
     group.seenInDraw = drawCount_;
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_FPoint scale = outputScale();
     engine::Vec2 screenAt = toScreen(root.worldPosition());
-    SDL_FPoint at{screenAt.x * scaleX, screenAt.y * scaleY};
+    SDL_FPoint at{screenAt.x * scale.x, screenAt.y * scale.y};
     // An upright group that stands still is painted on the screen's own pixel grid, so its picture is
     // copied texel for texel, unblurred; a turned or moving one is resampled whatever its offset (not
     // painted again each frame).
@@ -492,7 +485,7 @@ void Renderer::drawGroup(const engine::Element& root)
     pose.scaleX = root.localScale().x;
     pose.scaleY = root.localScale().y;
     pose.angle = -static_cast<double>(root.worldRotation());
-    pose.opacity = rootImage && rootImage->enabled() ? channel(rootImage->color.a) : 255;
+    pose.opacity = fade ? channel(fade->color.a) : 255;
     if (pose.opacity == 0)
         return;
     TurnedPicture::Drawn drawn = group.picture.draw(renderer_, pose, outputScreen());
@@ -500,27 +493,34 @@ void Renderer::drawGroup(const engine::Element& root)
         copyOnPixels(drawn.texture, drawn.box, drawn.generation, {1, 1, 1, 1});
 }
 
+SDL_FPoint Renderer::outputScale() const
+{
+    SDL_FPoint scale{1, 1};
+    SDL_RenderGetScale(renderer_, &scale.x, &scale.y);
+    return scale;
+}
+
 SDL_Rect Renderer::outputScreen() const
 {
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    return {0, 0, static_cast<int>(std::lround(kLogicalWidth * scaleX)),
-            static_cast<int>(std::lround(kLogicalHeight * scaleY))};
+    SDL_FPoint scale = outputScale();
+    return {0, 0, static_cast<int>(std::lround(kLogicalWidth * scale.x)),
+            static_cast<int>(std::lround(kLogicalHeight * scale.y))};
+}
+
+SDL_FRect Renderer::onWholePixels(SDL_Rect box) const
+{
+    // A hair inside each whole output pixel, so SDL's truncation lands on it.
+    constexpr float kInside = 0.01f;
+    SDL_FPoint scale = outputScale();
+    return {(static_cast<float>(box.x) + kInside) / scale.x, (static_cast<float>(box.y) + kInside) / scale.y,
+            (static_cast<float>(box.w) + kInside) / scale.x, (static_cast<float>(box.h) + kInside) / scale.y};
 }
 
 void Renderer::copyOnPixels(SDL_Texture* texture, SDL_Rect box, std::uint64_t generation, engine::Color color)
 {
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    // Placed on whole output pixels (a hair inside, so SDL's truncation lands on them), a picture
-    // made pixel for pixel is copied without scaling.
-    constexpr float kInside = 0.01f;
+    // A picture made pixel for pixel, placed on whole output pixels, is copied without scaling.
     SDL_Rect source{0, 0, box.w, box.h};
-    SDL_FRect destination{(static_cast<float>(box.x) + kInside) / scaleX, (static_cast<float>(box.y) + kInside) / scaleY,
-                          (static_cast<float>(box.w) + kInside) / scaleX, (static_cast<float>(box.h) + kInside) / scaleY};
-    copy({texture, box.w, box.h, generation, false}, &source, destination, {0, 0}, 0, color);
+    copy({texture, box.w, box.h, generation, false}, &source, onWholePixels(box), {0, 0}, 0, color);
 }
 
 const Renderer::ParticleSource* Renderer::particleSource(const std::string& name)
@@ -560,14 +560,12 @@ const Renderer::ParticleSource* Renderer::particleSource(const std::string& name
 void Renderer::drawTurnedParticle(const ParticleSource& source, engine::Vec2 centre, float size, float rotation,
                                   engine::Color color)
 {
-    float scaleX = 1;
-    float scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_FPoint scale = outputScale();
     PicturePose pose;
     pose.pivot = {static_cast<float>(source.width) * 0.5f, static_cast<float>(source.height) * 0.5f};
-    pose.at = {centre.x * scaleX, centre.y * scaleY};
-    pose.scaleX = size * scaleX / static_cast<float>(source.width);
-    pose.scaleY = size * scaleY / static_cast<float>(source.height);
+    pose.at = {centre.x * scale.x, centre.y * scale.y};
+    pose.scaleX = size * scale.x / static_cast<float>(source.width);
+    pose.scaleY = size * scale.y / static_cast<float>(source.height);
     pose.angle = -static_cast<double>(rotation);
     // An untinted particle is faded in the resampling, so SDL copies it on its fast path.
     bool untinted = color.r >= 1 && color.g >= 1 && color.b >= 1;

@@ -154,8 +154,12 @@ private:
     [[nodiscard]] const ParticleSource* particleSource(const std::string& name);
     void drawTurnedParticle(const ParticleSource& source, engine::Vec2 centre, float size, float rotation,
                             engine::Color color);
+    // Output pixels per logical pixel, as SDL scales (the logical screen's fit in the target).
+    [[nodiscard]] SDL_FPoint outputScale() const;
     // The output pixels of the whole logical screen.
     [[nodiscard]] SDL_Rect outputScreen() const;
+    // The logical rectangle SDL draws on exactly the output pixels `box`.
+    [[nodiscard]] SDL_FRect onWholePixels(SDL_Rect box) const;
     // Adds a copy of `box` pixels of `texture`, drawn unscaled onto those output pixels.
     void copyOnPixels(SDL_Texture* texture, SDL_Rect box, std::uint64_t generation, engine::Color color);
     // Draws a label in the placement's rectangle; returns the drawn width in local units.
