@@ -187,7 +187,8 @@ std::string PostgresCluster::start() {
   }
   port_ = freeLoopbackPort();
   const std::string options = "-c listen_addresses=127.0.0.1 -p " + std::to_string(port_) +
-                              " -k " + directory_ + " -c max_connections=400 -c fsync=on";
+                              " -k " + directory_ +
+                              " -c max_connections=400 -c fsync=on -c max_wal_size=128MB";
   if (runAs(user,
             {(programs / "pg_ctl").string(), "-D", data, "-l", directory_ + "/server.log", "-w",
              "-t", "60", "-s", "-o", options, "start"},
@@ -209,12 +210,27 @@ PostgresCluster::~PostgresCluster() {
   }
 }
 
+std::string PostgresCluster::serverUri() const {
+  return "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/";
+}
+
 StoreAddress PostgresCluster::createDatabase() {
   const std::string name = "pillowick_" + std::to_string(++databases_);
-  const std::string server = "postgresql://postgres@127.0.0.1:" + std::to_string(port_) + "/";
-  const auto maintenance = StoreConnection::open(StoreAddress::parse(server + "postgres"));
+  const auto maintenance = StoreConnection::open(StoreAddress::parse(serverUri() + "postgres"));
   maintenance->execute("CREATE DATABASE " + name);
-  return StoreAddress::parse(server + name);
+  created_.push_back(name);
+  return StoreAddress::parse(serverUri() + name);
+}
+
+void PostgresCluster::dropDatabases() {
+  if (created_.empty()) {
+    return;
+  }
+  const auto maintenance = StoreConnection::open(StoreAddress::parse(serverUri() + "postgres"));
+  for (const auto& name : created_) {
+    maintenance->execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+  }
+  created_.clear();
 }
 
 }  // namespace pillowick::server::testing

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "server/StoreAddress.h"
 
@@ -25,6 +26,9 @@ class PostgresCluster {
 
   // A new, empty database on the cluster.
   [[nodiscard]] StoreAddress createDatabase();
+  // Drops every database created so far, ending what is still connected to them, so that a long
+  // run holds a test's worth of databases on disk instead of all of them.
+  void dropDatabases();
   [[nodiscard]] int port() const { return port_; }
 
   PostgresCluster(const PostgresCluster&) = delete;
@@ -35,12 +39,14 @@ class PostgresCluster {
   PostgresCluster() = default;
   // Starts the cluster; returns why it could not, or "" once it runs.
   [[nodiscard]] std::string start();
+  [[nodiscard]] std::string serverUri() const;
 
   std::string directory_;
   int port_ = 0;
   int watchdogPipe_ = -1;
   int watchdog_ = -1;
   int databases_ = 0;
+  std::vector<std::string> created_;
 };
 
 }  // namespace pillowick::server::testing

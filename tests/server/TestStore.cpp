@@ -25,6 +25,22 @@ class PostgresEnvironment : public ::testing::Environment {
 [[maybe_unused]] const auto* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new PostgresEnvironment);
 
+// A test's databases are dropped once it has ended and its servers are gone: a whole run would
+// otherwise leave a hundred databases, over a gigabyte, on the disk until the program ends.
+class DropDatabasesAfterEachTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo& /*test*/) override {
+    if (testsRunOnPostgres() && PostgresCluster::shared() != nullptr) {
+      PostgresCluster::shared()->dropDatabases();
+    }
+  }
+};
+
+[[maybe_unused]] const bool kDropsDatabases = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new DropDatabasesAfterEachTest);
+  return true;
+}();
+
 }  // namespace
 
 bool testsRunOnPostgres() {
