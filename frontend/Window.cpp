@@ -3,6 +3,7 @@
 #include "engine/Element.h"
 #include "engine/Runtime.h"
 #include "engine/ui/InputField.h"
+#include "frontend/FontLibrary.h"
 #include "platform/Device.h"
 
 #include <algorithm>
@@ -79,6 +80,8 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     constexpr const char* kAdvice = " Run with --headless to play without a window.";
     if (!hasDisplay())
         return Opened<Window>::failure(std::string("No display: DISPLAY and WAYLAND_DISPLAY are not set.") + kAdvice);
+    // The font files are looked for (fc-match) while SDL connects to the display.
+    FontLibrary::findFacesAhead();
     std::unique_ptr<Window> window(new Window(runtime, std::move(options)));
     if (!window->subsystems_.start(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
         return Opened<Window>::failure(std::string("Cannot start SDL video: ") + SDL_GetError() + "." + kAdvice);
