@@ -1,6 +1,6 @@
 #include "frontend/OffscreenRenderer.h"
 
-#include <SDL2/SDL_image.h>
+#include <png.h>
 
 namespace frontend {
 
@@ -40,8 +40,17 @@ Status OffscreenRenderer::writePng(const std::filesystem::path& path) const
     if (path.has_parent_path() && !std::filesystem::exists(path.parent_path(), error))
         return Status::failure("Cannot write " + path.string() + ": the folder " + path.parent_path().string() +
                                " does not exist");
-    if (IMG_SavePNG(surface_.get(), path.c_str()) != 0)
-        return Status::failure("Cannot write " + path.string() + ": " + IMG_GetError());
+    // libpng itself, not SDL_image: the game then does not load SDL_image's dozen image codec
+    // libraries at every start, for a picture only the driver asks for.
+    SDL_Surface* surface = surface_.get();
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(surface->w);
+    image.height = static_cast<png_uint_32>(surface->h);
+    // ARGB8888 pixels are 32-bit words: B, G, R, A in memory on a little-endian machine.
+    image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    if (png_image_write_to_file(&image, path.c_str(), 0, surface->pixels, surface->pitch, nullptr) == 0)
+        return Status::failure("Cannot write " + path.string() + ": " + image.message);
     return Status::success();
 }
 
