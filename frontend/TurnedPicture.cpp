@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PILLOWICK_AVX2_ROWS 1
+#include <immintrin.h>
+#else
+#define PILLOWICK_AVX2_ROWS 0
+#endif
 
 namespace frontend {
 
@@ -72,6 +78,92 @@ inline std::uint32_t straight(std::uint32_t pixel, const std::array<std::uint32_
            channel(pixel & 0xFF);
 }
 
+#if PILLOWICK_AVX2_ROWS
+// Eight pixels at a time where the processor has AVX2 (asked at run time: the build targets plain
+// x86-64), with just the arithmetic of bilinear(): each register mixes the left and the right texels
+// of two pixels in each of its halves.
+__attribute__((target("avx2"))) inline __m256i lerpAvx2(__m256i from, __m256i toward, __m256i weight)
+{
+    return _mm256_add_epi16(from, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(toward, from), weight), 7));
+}
+
+// Four pixels' seven-bit weights (32-bit lanes, pixels 0-3 | 4-7) spread over the 16-bit lanes of
+// their channels: pixels 0, 1 | 4, 5 in `low`, 2, 3 | 6, 7 in `high`.
+__attribute__((target("avx2"))) inline void spreadAvx2(__m256i weights, __m256i& low, __m256i& high)
+{
+    __m256i packed = _mm256_packs_epi32(weights, weights);
+    __m256i pairs = _mm256_unpacklo_epi16(packed, packed);
+    low = _mm256_unpacklo_epi32(pairs, pairs);
+    high = _mm256_unpackhi_epi32(pairs, pairs);
+}
+
+// Gathered texel pairs of four pixels as the channels of their left texels and of their right ones.
+__attribute__((target("avx2"))) inline void splitAvx2(__m256i pairs, __m256i& left, __m256i& right)
+{
+    __m256i sorted = _mm256_shuffle_epi32(pairs, _MM_SHUFFLE(3, 1, 2, 0));
+    left = _mm256_unpacklo_epi8(sorted, _mm256_setzero_si256());
+    right = _mm256_unpackhi_epi8(sorted, _mm256_setzero_si256());
+}
+
+// The texel pairs at four offsets, two in each half.
+__attribute__((target("avx2"))) inline __m256i pairsAvx2(const std::uint32_t* at, int a, int b, int c, int d)
+{
+    auto two = [at](int first, int second) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + first)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + second)));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(two(a, b)), two(c, d), 1);
+}
+
+// Pixels a, b | c, d mixed from the texels at their offsets.
+__attribute__((target("avx2"))) inline __m256i mixFourAvx2(const std::uint32_t* padded, int pitch, int a, int b, int c,
+                                                          int d, __m256i across, __m256i down)
+{
+    __m256i upperLeft, upperRight, lowerLeft, lowerRight;
+    splitAvx2(pairsAvx2(padded, a, b, c, d), upperLeft, upperRight);
+    splitAvx2(pairsAvx2(padded + pitch, a, b, c, d), lowerLeft, lowerRight);
+    return lerpAvx2(lerpAvx2(upperLeft, lowerLeft, down), lerpAvx2(upperRight, lowerRight, down), across);
+}
+
+// Samples `count` pixels of a row from 16-bit fixed point (u, v) on, each inside the padded picture;
+// answers how many it did (whole eights), put straight.
+__attribute__((target("avx2"))) int mixRowAvx2(const std::uint32_t* padded, int pitch, std::int32_t fu,
+                                                std::int32_t fv, std::int32_t du, std::int32_t dv, int count,
+                                                std::uint32_t* row, const std::array<std::uint32_t, 256>& table)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i us = _mm256_add_epi32(_mm256_set1_epi32(fu), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
+    __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(fv), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
+    const __m256i usStep = _mm256_set1_epi32(8 * du);
+    const __m256i vsStep = _mm256_set1_epi32(8 * dv);
+    const __m256i pitches = _mm256_set1_epi32(pitch);
+    const __m256i weightMask = _mm256_set1_epi32(0x7F);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, kFractionBits), pitches),
+                                           _mm256_srai_epi32(us, kFractionBits));
+        alignas(32) int at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+        __m256i acrossLow, acrossHigh, downLow, downHigh;
+        spreadAvx2(_mm256_and_si256(_mm256_srli_epi32(us, 9), weightMask), acrossLow, acrossHigh);
+        spreadAvx2(_mm256_and_si256(_mm256_srli_epi32(vs, 9), weightMask), downLow, downHigh);
+        __m256i mixed = _mm256_packus_epi16(
+            mixFourAvx2(padded, pitch, at[0], at[1], at[4], at[5], acrossLow, downLow),
+            mixFourAvx2(padded, pitch, at[2], at[3], at[6], at[7], acrossHigh, downHigh));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), mixed);
+        // Opaque pixels are straight already; the others (edges) are put straight one by one.
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(mixed, opaque), opaque)) != -1) {
+            for (int k = x; k < x + 8; ++k)
+                row[k] = straight(row[k], table);
+        }
+        us = _mm256_add_epi32(us, usStep);
+        vs = _mm256_add_epi32(vs, vsStep);
+    }
+    return x;
+}
+#endif
+
 // A straight pixel faded by `opacity` of 255.
 inline std::uint32_t faded(std::uint32_t pixel, std::uint32_t opacity)
 {
@@ -124,11 +216,8 @@ void TurnedPicture::setPixels(std::vector<std::uint32_t> pixels, int width, int 
     ++pixelsVersion_;
 }
 
-SDL_Rect TurnedPicture::shownBox(const PicturePose& pose, SDL_Rect bounds) const
+float TurnedPicture::shownRadius(const PicturePose& pose) const
 {
-    SDL_Rect box = coveredBox(width_, height_, pose, bounds);
-    if (box.w <= 0 || box.h <= 0)
-        return box;
     // The farthest corner of a shown pixel from the pivot.
     float reach = 0;
     for (int y = 0; y < height_; ++y) {
@@ -139,8 +228,17 @@ SDL_Rect TurnedPicture::shownBox(const PicturePose& pose, SDL_Rect bounds) const
         float dx = std::max(std::abs(static_cast<float>(first) - pose.pivot.x), std::abs(static_cast<float>(last) - pose.pivot.x));
         reach = std::max(reach, std::hypot(dx, dy));
     }
-    // Bilinear sampling reaches a pixel further out.
-    float radius = reach * std::max(std::abs(pose.scaleX), std::abs(pose.scaleY)) + 1.5f;
+    // Bilinear sampling reaches further out: the texels an output pixel mixes come within 0.71 of a
+    // texel of where it samples.
+    float scale = std::max(std::abs(pose.scaleX), std::abs(pose.scaleY));
+    return reach * scale + std::max(1.5f, scale);
+}
+
+SDL_Rect TurnedPicture::shownBox(const PicturePose& pose, float radius, SDL_Rect bounds) const
+{
+    SDL_Rect box = coveredBox(width_, height_, pose, bounds);
+    if (box.w <= 0 || box.h <= 0)
+        return box;
     int left = std::max(box.x, static_cast<int>(std::floor(pose.at.x - radius)));
     int top = std::max(box.y, static_cast<int>(std::floor(pose.at.y - radius)));
     int right = std::min(box.x + box.w, static_cast<int>(std::ceil(pose.at.x + radius)));
@@ -184,7 +282,7 @@ SDL_Rect TurnedPicture::coveredBox(int width, int height, const PicturePose& pos
 }
 
 void TurnedPicture::resample(const std::uint32_t* padded, int width, int height, const PicturePose& pose, SDL_Rect box,
-                             std::uint32_t* out, int outPitch)
+                             std::uint32_t* out, int outPitch, float shownRadius)
 {
     const auto& table = straighteners();
     double radians = pose.angle * 3.14159265358979323846 / 180.0;
@@ -205,6 +303,21 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
     // Sampling at s reads texels floor(s) and floor(s) + 1 of the padded picture: both exist below this.
     auto limitU = static_cast<float>(width + 1);
     auto limitV = static_cast<float>(height + 1);
+    // The sample at 16-bit fixed point (u, v), inside the padded picture.
+    auto sample = [&](std::int32_t fu, std::int32_t fv) -> std::uint32_t {
+        const std::uint32_t* texel = padded + static_cast<std::ptrdiff_t>(fv >> kFractionBits) * pitch + (fu >> kFractionBits);
+        auto weightU = static_cast<std::uint32_t>(fu >> 8) & 0xFFu;
+        auto weightV = static_cast<std::uint32_t>(fv >> 8) & 0xFFu;
+        // Inside a flat area (clear around a wheel, one colour inside a sector) there is nothing to mix.
+        std::uint32_t first = texel[0];
+        if (first == texel[1] && first == texel[pitch] && first == texel[pitch + 1])
+            return first == 0 ? 0 : faded(straight(first, table), opacity);
+        return faded(straight(bilinear(texel, pitch, weightU, weightV), table), opacity);
+    };
+    // Rounding at the ends of the range may step a hair outside it.
+    auto inside = [&](std::int32_t fu, std::int32_t fv) {
+        return fu >= 0 && fv >= 0 && (fu >> kFractionBits) <= width && (fv >> kFractionBits) <= height;
+    };
     for (int y = 0; y < box.h; ++y) {
         std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * outPitch;
         float dx = static_cast<float>(box.x) + 0.5f - pose.at.x;
@@ -218,13 +331,13 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
         narrow(v, stepXv, limitV, first, last);
         int begin = std::clamp(static_cast<int>(std::ceil(first)), 0, box.w);
         int end = std::clamp(static_cast<int>(std::ceil(last)), begin, box.w);
-        std::fill(row, row + begin, 0u);
-        std::fill(row + end, row + box.w, 0u);
         auto fu = static_cast<std::int32_t>((u + stepXu * static_cast<float>(begin)) * kOne);
         auto fv = static_cast<std::int32_t>((v + stepXv * static_cast<float>(begin)) * kOne);
         auto du = static_cast<std::int32_t>(stepXu * kOne);
         auto dv = static_cast<std::int32_t>(stepXv * kOne);
         if (wholePixels) {
+            std::fill(row, row + begin, 0u);
+            std::fill(row + end, row + box.w, 0u);
             // u and v are whole here: the texel under each output pixel's centre.
             auto texelX = static_cast<int>(std::lround(u)) + begin;
             auto texelY = static_cast<int>(std::lround(v));
@@ -237,25 +350,43 @@ void TurnedPicture::resample(const std::uint32_t* padded, int width, int height,
             }
             continue;
         }
-        for (int x = begin; x < end; ++x, fu += du, fv += dv) {
-            auto iu = static_cast<std::uint32_t>(fu >> kFractionBits);
-            auto iv = static_cast<std::uint32_t>(fv >> kFractionBits);
-            // Rounding at the ends of the range may step a hair outside it.
-            if (fu < 0 || fv < 0 || iu > static_cast<std::uint32_t>(width) || iv > static_cast<std::uint32_t>(height)) {
-                row[x] = 0;
-                continue;
-            }
-            const std::uint32_t* texel = padded + static_cast<std::ptrdiff_t>(iv) * pitch + iu;
-            auto weightU = static_cast<std::uint32_t>(fu >> 8) & 0xFFu;
-            auto weightV = static_cast<std::uint32_t>(fv >> 8) & 0xFFu;
-            // Inside a flat area (clear around a wheel, one colour inside a sector) there is nothing to mix.
-            std::uint32_t first = texel[0];
-            if (first == texel[1] && first == texel[pitch] && first == texel[pitch + 1]) {
-                row[x] = first == 0 ? 0 : faded(straight(first, table), opacity);
-                continue;
-            }
-            row[x] = faded(straight(bilinear(texel, pitch, weightU, weightV), table), opacity);
+        // Outside the circle that holds every shown pixel, all is clear: those pixels are not sampled.
+        // The samples start where the row's range starts, so each pixel's is the same either way.
+        int from = begin;
+        int to = end;
+        float chordHalf = shownRadius * shownRadius - dy * dy;
+        if (chordHalf < 0) {
+            to = from;
+        } else if (std::isfinite(shownRadius)) {
+            float half = std::sqrt(chordHalf);
+            from = std::max(from, static_cast<int>(std::floor(-dx - half)));
+            to = std::min(to, static_cast<int>(std::ceil(-dx + half)) + 1);
+            to = std::max(to, from);
         }
+        fu += du * (from - begin);
+        fv += dv * (from - begin);
+        // Where the samples stay inside: one stretch, as u and v move in a straight line.
+        while (from < to && !inside(fu, fv)) {
+            fu += du;
+            fv += dv;
+            ++from;
+        }
+        while (to > from && !inside(fu + du * (to - 1 - from), fv + dv * (to - 1 - from)))
+            --to;
+        std::fill(row, row + from, 0u);
+        std::fill(row + to, row + box.w, 0u);
+        int x = from;
+#if PILLOWICK_AVX2_ROWS
+        static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+        if (avx2 && opacity == 255) {
+            int done = mixRowAvx2(padded, pitch, fu, fv, du, dv, to - x, row + x, table);
+            x += done;
+            fu += du * done;
+            fv += dv * done;
+        }
+#endif
+        for (; x < to; ++x, fu += du, fv += dv)
+            row[x] = sample(fu, fv);
     }
 }
 
@@ -263,7 +394,8 @@ TurnedPicture::Drawn TurnedPicture::draw(SDL_Renderer* renderer, const PicturePo
 {
     if (empty())
         return {};
-    SDL_Rect box = shownBox(pose, bounds);
+    float radius = shownRadius(pose);
+    SDL_Rect box = shownBox(pose, radius, bounds);
     if (box.w <= 0 || box.h <= 0)
         return {};
     if (texture_ && drawnVersion_ == pixelsVersion_ && drawnPose_ == pose && SDL_RectEquals(&drawnBox_, &box))
@@ -282,7 +414,7 @@ TurnedPicture::Drawn TurnedPicture::draw(SDL_Renderer* renderer, const PicturePo
     SDL_Rect area{0, 0, box.w, box.h};
     if (SDL_LockTexture(texture_.get(), &area, &pixels, &pitchBytes) != 0)
         return {};
-    resample(padded_.data(), width_, height_, pose, box, static_cast<std::uint32_t*>(pixels), pitchBytes / 4);
+    resample(padded_.data(), width_, height_, pose, box, static_cast<std::uint32_t*>(pixels), pitchBytes / 4, radius);
     SDL_UnlockTexture(texture_.get());
     drawnVersion_ = pixelsVersion_;
     drawnPose_ = pose;

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -57,17 +58,20 @@ public:
 
     // The resampling itself, for any 32-bit target rows: writes the `box` part of the picture in `pose`
     // into `out` (box.w x box.h, `outPitch` pixels a row), straight alpha. `padded` is the picture with a
-    // one-pixel transparent border, (width + 2) x (height + 2).
+    // one-pixel transparent border, (width + 2) x (height + 2). Output pixels farther than `shownRadius`
+    // from `pose.at` are known to be clear and are not sampled.
     static void resample(const std::uint32_t* padded, int width, int height, const PicturePose& pose, SDL_Rect box,
-                         std::uint32_t* out, int outPitch);
+                         std::uint32_t* out, int outPitch,
+                         float shownRadius = std::numeric_limits<float>::infinity());
     // The output box the picture covers in `pose` (whole pixels), clipped to `bounds`.
     [[nodiscard]] static SDL_Rect coveredBox(int width, int height, const PicturePose& pose, SDL_Rect bounds);
 
 private:
-    // The box the shown pixels cover in `pose`: within the turned rectangle, and within the circle
-    // around the pivot that holds every pixel that is not clear (a round wheel turned keeps a round
-    // box, not the growing box of its turned square).
-    [[nodiscard]] SDL_Rect shownBox(const PicturePose& pose, SDL_Rect bounds) const;
+    // The radius, in output pixels around `pose.at`, of the circle that holds every output pixel not
+    // clear in `pose` (a round wheel turned keeps a round box, not the growing box of its turned square).
+    [[nodiscard]] float shownRadius(const PicturePose& pose) const;
+    // The box the shown pixels cover in `pose`: within the turned rectangle and within that circle.
+    [[nodiscard]] SDL_Rect shownBox(const PicturePose& pose, float radius, SDL_Rect bounds) const;
 
     std::vector<std::uint32_t> padded_; // (width + 2) x (height + 2), transparent border
     // Per row, the first and one past the last column that is not clear (first == last: none).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -147,6 +149,74 @@ TEST(TurnedPictureTest, ARoundPictureTurnedKeepsARoundBox)
     EXPECT_NEAR(red, shown, shown * 0.02);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+}
+
+// A disc with a soft rim, every texel of it a different colour: what a row run mixes shows.
+std::vector<std::uint32_t> patternedDisc(int size)
+{
+    std::vector<std::uint32_t> padded(static_cast<std::size_t>((size + 2) * (size + 2)), 0);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float distance = std::hypot(static_cast<float>(x) + 0.5f - size / 2.0f, static_cast<float>(y) + 0.5f - size / 2.0f);
+            auto alpha = static_cast<std::uint32_t>(std::clamp(size / 2.0f - distance, 0.0f, 1.0f) * 255);
+            std::uint32_t red = static_cast<std::uint32_t>(x * 37 % 256) * alpha / 255;
+            std::uint32_t green = static_cast<std::uint32_t>(y * 53 % 256) * alpha / 255;
+            std::uint32_t blue = static_cast<std::uint32_t>((x + y) * 11 % 256) * alpha / 255;
+            padded[static_cast<std::size_t>((y + 1) * (size + 2) + x + 1)] = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    }
+    return padded;
+}
+
+int largestChannelGap(std::uint32_t a, std::uint32_t b)
+{
+    int gap = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        gap = std::max(gap, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return gap;
+}
+
+// A row is resampled in runs of several pixels at once; each pixel resampled alone (a box one pixel
+// wide) comes out the same but for the rounding of where its sample starts. Leaving out what lies
+// outside the circle of shown pixels changes no pixel at all.
+TEST(TurnedPictureTest, RowRunsAndTheSkippedOutsideOfACircleGiveThePixelsOfOneByOne)
+{
+    constexpr int kSize = 61;
+    std::vector<std::uint32_t> padded = patternedDisc(kSize);
+    const struct {
+        double angle;
+        float scale;
+    } poses[] = {{17, 1}, {133.25, 1}, {-61.5, 0.8f}, {290, 1.7f}};
+    for (const auto& [angle, scale] : poses) {
+        PicturePose pose;
+        pose.pivot = {kSize / 2.0f, kSize / 2.0f};
+        pose.at = {80.4f, 70.7f};
+        pose.angle = angle;
+        pose.scaleX = scale;
+        pose.scaleY = scale;
+        SDL_Rect box = TurnedPicture::coveredBox(kSize, kSize, pose, {0, 0, 200, 200});
+        auto count = static_cast<std::size_t>(box.w * box.h);
+        std::vector<std::uint32_t> whole(count), skipping(count, 0xDEADBEEFu);
+        TurnedPicture::resample(padded.data(), kSize, kSize, pose, box, whole.data(), box.w);
+        float radius = (kSize / 2.0f * std::sqrt(2.0f)) * scale + std::max(1.5f, scale);
+        TurnedPicture::resample(padded.data(), kSize, kSize, pose, box, skipping.data(), box.w, radius);
+        EXPECT_EQ(whole, skipping) << "angle " << angle;
+        int worst = 0;
+        int shown = 0;
+        for (int y = 0; y < box.h; ++y) {
+            for (int x = 0; x < box.w; ++x) {
+                std::uint32_t alone = 0;
+                TurnedPicture::resample(padded.data(), kSize, kSize, pose, {box.x + x, box.y + y, 1, 1}, &alone, 1);
+                std::uint32_t inRun = whole[static_cast<std::size_t>(y * box.w + x)];
+                shown += inRun != 0;
+                // Only opaque pixels: an edge pixel's colour is its premultiplied one divided by a small alpha.
+                if ((inRun >> 24) == 255 && (alone >> 24) == 255)
+                    worst = std::max(worst, largestChannelGap(inRun, alone));
+            }
+        }
+        EXPECT_LE(worst, 3) << "angle " << angle;
+        EXPECT_GT(shown, kSize * kSize * scale * scale / 2) << "angle " << angle;
+    }
 }
 
 } // namespace
