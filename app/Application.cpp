@@ -137,7 +137,7 @@ std::string Application::start()
         config_.headless ? RunMode::Headless : RunMode::Windowed);
 
     if (!config_.headless) {
-        WindowOpening opening = openGameWindow(*parts.runtime, "Pillowick");
+        WindowOpening opening = openGameWindow(*parts.runtime, "Pillowick", config_.dataDir / "window-cache");
         if (!opening.window) {
             std::string problem = "cannot open a window: " + opening.error;
             if (problem.find("--headless") == std::string::npos)

@@ -37,7 +37,9 @@ struct WindowOpening {
     std::string error;
 };
 
-[[nodiscard]] WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title);
+// `cacheDirectory`: where the window system may keep what it would otherwise read again at every start.
+[[nodiscard]] WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title,
+                                           const std::filesystem::path& cacheDirectory);
 
 // Puts text on the desktop's clipboard through SDL (a windowed run; without the frontend it does nothing).
 void writeSystemClipboard(std::string_view text);

@@ -8,7 +8,7 @@ namespace app {
 
 std::unique_ptr<engine::AudioOutput> openAudioOutput(engine::Log&) { return nullptr; }
 
-WindowOpening openGameWindow(engine::Runtime&, const std::string&)
+WindowOpening openGameWindow(engine::Runtime&, const std::string&, const std::filesystem::path&)
 {
     return {nullptr, "this build has no window frontend; run it with --headless"};
 }

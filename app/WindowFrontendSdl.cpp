@@ -58,10 +58,12 @@ std::unique_ptr<engine::AudioOutput> openAudioOutput(engine::Log& log)
     return std::make_unique<frontend::MixerAudioOutput>(&log);
 }
 
-WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title)
+WindowOpening openGameWindow(engine::Runtime& runtime, const std::string& title,
+                             const std::filesystem::path& cacheDirectory)
 {
     frontend::WindowOptions options;
     options.title = title;
+    options.cacheDirectory = cacheDirectory;
     auto opened = frontend::Window::open(runtime, options);
     if (!opened)
         return {nullptr, opened.error};

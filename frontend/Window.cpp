@@ -7,9 +7,11 @@
 #include "platform/Device.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 namespace frontend {
 
@@ -50,6 +52,22 @@ bool hasGraphicsDevice()
     return false;
 }
 
+// Xlib reads the keyboard's compose table (half a megabyte of text in a UTF-8 locale) each time a
+// window opens, about 10 ms. It keeps the table parsed in a cache directory when the user has one
+// (XCOMPOSECACHE, or ~/.compose-cache): where the user has none, ours is offered. Xlib checks a
+// cached table against the file it came from, and keeps no cache for root.
+void offerComposeCache(const std::filesystem::path& directory)
+{
+    const char* home = std::getenv("HOME");
+    std::error_code error;
+    if (directory.empty() || std::getenv("XCOMPOSECACHE") ||
+        (home && *home && std::filesystem::is_directory(std::filesystem::path(home) / ".compose-cache", error)))
+        return;
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        return;
+    ::setenv("XCOMPOSECACHE", directory.c_str(), 0);
+}
+
 // The renderer for the window: the one SDL_RENDER_DRIVER names when it is set, otherwise an
 // accelerated one where there is a graphics device, and SDL's software renderer where there is none
 // or the accelerated one fails.
@@ -80,6 +98,8 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     constexpr const char* kAdvice = " Run with --headless to play without a window.";
     if (!hasDisplay())
         return Opened<Window>::failure(std::string("No display: DISPLAY and WAYLAND_DISPLAY are not set.") + kAdvice);
+    // Before any thread of ours runs: setenv is not safe alongside one reading the environment.
+    offerComposeCache(options.cacheDirectory);
     // The font files are looked for (fc-match) while SDL connects to the display.
     FontLibrary::findFacesAhead();
     std::unique_ptr<Window> window(new Window(runtime, std::move(options)));

@@ -18,6 +18,7 @@
 #include "frontend/SdlHandles.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ struct WindowOptions {
     int height = 800;
     bool vsync = true;
     float maxFrameSeconds = 0.1f;
+    // Where the window system may keep what it would otherwise read again at every start (empty:
+    // nowhere). Made when missing; its parent must exist.
+    std::filesystem::path cacheDirectory;
 };
 
 // What the app adds to the loop.
