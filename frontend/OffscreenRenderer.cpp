@@ -18,6 +18,7 @@ Opened<OffscreenRenderer> OffscreenRenderer::create(engine::SpriteLibrary& sprit
     offscreen->renderer_ = std::make_unique<Renderer>(offscreen->sdlRenderer_.get(), sprites, log);
     offscreen->renderer_->setKeepsFrame(true);
     offscreen->renderer_->setWholePixels(true);
+    offscreen->renderer_->setSoftwareTarget(offscreen->surface_.get());
     return Opened<OffscreenRenderer>::success(std::move(offscreen));
 }
 

@@ -48,6 +48,11 @@ int quantisedPixels(int pixels)
     return std::max(1, (pixels + step / 2) / step * step);
 }
 
+bool coversScreen(const SDL_FRect& box)
+{
+    return box.x <= 0 && box.y <= 0 && box.x + box.w >= Renderer::kLogicalWidth && box.y + box.h >= Renderer::kLogicalHeight;
+}
+
 bool overlaps(const SDL_FRect& a, const SDL_FRect& b)
 {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -143,6 +148,8 @@ void Renderer::collectTree(const engine::Element& root)
 
 void Renderer::submit(const Copy& copy)
 {
+    if (copy.blend && blendOwn(copy))
+        return;
     if (!copy.texture && copy.rgba[3] < 255) {
         fillTranslucent(copy);
         return;
@@ -165,6 +172,43 @@ void Renderer::submit(const Copy& copy)
         SDL_RenderCopyF(renderer_, copy.texture, source, &copy.destination);
     else
         SDL_RenderCopyExF(renderer_, copy.texture, source, &copy.destination, copy.angle, &copy.centre, copy.flip);
+}
+
+bool Renderer::blendOwn(const Copy& copy)
+{
+    // SDL blends such a copy through its generic blitter, a pixel at a time; ours gives the same
+    // bytes. It draws here only what SDL would: upright, unscaled, untinted, onto the target itself
+    // (not a layer or a group's picture being painted), within the clip rectangle as SDL takes it
+    // to output pixels, with the drawing area at the target's corner.
+    SDL_Surface* target = softwareTarget_;
+    if (!target || copy.scaled || !copy.snapped || copy.hasSource || copy.flip != SDL_FLIP_NONE ||
+        copy.rgba[0] != 255 || copy.rgba[1] != 255 || copy.rgba[2] != 255 || copy.rgba[3] != 255 ||
+        SDL_GetRenderTarget(renderer_) || !OverlayBlend::blendsOnto(*target))
+        return false;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect screen = outputScreen();
+    if (viewport.x != 0 || viewport.y != 0 || target->w - screen.w > 1 || target->h - screen.h > 1)
+        return false;
+    // Where SDL puts the copy: its rectangle times the scale, truncated.
+    SDL_FPoint scale = outputScale();
+    SDL_Rect at{static_cast<int>(copy.destination.x * scale.x), static_cast<int>(copy.destination.y * scale.y),
+                static_cast<int>(copy.destination.w * scale.x), static_cast<int>(copy.destination.h * scale.y)};
+    if (at.w != copy.blend->width() || at.h != copy.blend->height())
+        return false;
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (clipped_) {
+        // SDL scales the clip rectangle in double precision, its corner and its size each truncated.
+        auto scaled = [](int logical, float by) { return static_cast<int>(static_cast<double>(logical) * by); };
+        SDL_Rect pixels{scaled(clip_.x, scale.x), scaled(clip_.y, scale.y), scaled(clip_.w, scale.x),
+                        scaled(clip_.h, scale.y)};
+        if (!SDL_IntersectRect(&pixels, &clip, &clip))
+            return true;
+    }
+    // What SDL was asked to draw before lands first.
+    SDL_RenderFlush(renderer_);
+    copy.blend->blendOnto(*target, {at.x, at.y}, clip);
+    return true;
 }
 
 SDL_Texture* Renderer::fillTile(const Uint8 rgba[4])
@@ -248,9 +292,7 @@ std::size_t Renderer::lastFullCover() const
     for (std::size_t i = frame_.size(); i-- > 0;) {
         const Copy& copy = frame_[i];
         if ((copy.opaque || !copy.texture) && copy.rgba[3] == 255 && copy.angle == 0 && !copy.hasSource &&
-            copy.destination.x <= 0 &&
-            copy.destination.y <= 0 && copy.destination.x + copy.destination.w >= kLogicalWidth &&
-            copy.destination.y + copy.destination.h >= kLogicalHeight)
+            coversScreen(copy.destination))
             return i;
     }
     return 0;
@@ -335,7 +377,9 @@ void Renderer::submitFrame()
         SDL_Rect clip{static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.w),
                       static_cast<int>(area.h)};
         SDL_RenderSetClipRect(renderer_, &clip);
+        clip_ = clip;
     }
+    clipped_ = partial;
     if (drawsLayer) {
         SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, layer_.get(), nullptr, &whole);
@@ -357,6 +401,7 @@ void Renderer::submitFrame()
     }
     if (partial)
         SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
 }
 
 Renderer::GroupPose Renderer::inGroup(const engine::Element& element) const
@@ -669,6 +714,7 @@ void Renderer::copy(const TextureView& texture, const SDL_Rect* source, SDL_FRec
     copy.rgba[2] = channel(color.b);
     copy.rgba[3] = channel(color.a);
     copy.flip = flip;
+    copy.blend = texture.blend;
     int sourceWidth = source ? source->w : texture.width;
     int sourceHeight = source ? source->h : texture.height;
     copy.scaled = !fill && (drawnPixels(destination.w) != sourceWidth || drawnPixels(destination.h) != sourceHeight);
@@ -729,8 +775,13 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
             else
                 size.y = size.x / aspect;
         }
+        // A translucent sprite over the whole screen is blended again over every part drawn anew: on a
+        // software target our code blends it, from pixels its texture keeps.
+        bool overScreen = softwareTarget_ && !groupRoot_ && fill >= 1 && placement.rotation == 0 &&
+                          placement.scale.x > 0 && placement.scale.y > 0 &&
+                          coversScreen({placement.centre.x - size.x * 0.5f, placement.centre.y - size.y * 0.5f, size.x, size.y});
         texture = radial ? textures_.radialSprite(image.sprite, fill, drawnPixels(size.x), drawnPixels(size.y))
-                         : textures_.sprite(image.sprite, drawnPixels(size.x), drawnPixels(size.y));
+                         : textures_.sprite(image.sprite, drawnPixels(size.x), drawnPixels(size.y), overScreen);
         if (!texture)
             warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "
                      "sprite library before the scene loads.");

@@ -65,6 +65,10 @@ public:
     // Whether the target draws an upright copy on the whole output pixels its rectangle truncates to
     // (SDL's software renderer does): then copies that land on the same pixels count as unchanged.
     void setWholePixels(bool whole) { wholePixels_ = whole; }
+    // The surface SDL's software renderer draws into, when it is one (null otherwise): a translucent
+    // sprite over the whole screen is then blended into it by our own code (see OverlayBlend), to
+    // the same pixels. Set again whenever the surface may have been made anew (a window resized).
+    void setSoftwareTarget(SDL_Surface* surface) { softwareTarget_ = surface; }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }
     // Sprite textures beyond this many bytes are dropped when not drawn (see TextureStore::trim).
@@ -96,6 +100,7 @@ private:
         // the exact rectangle.
         bool snapped = false;
         SDL_Rect pixels{};
+        const OverlayBlend* blend = nullptr; // the texture's pixels, to blend ourselves (not compared)
         [[nodiscard]] bool operator==(const Copy& other) const;
     };
     // The last copy that covers the whole screen opaquely (0 when none does).
@@ -106,6 +111,9 @@ private:
     [[nodiscard]] SDL_FRect holdingScaledCopies(SDL_FRect area, std::size_t from) const;
     void collectTree(const engine::Element& root);
     void submit(const Copy& copy);
+    // Blends a copy of a picture kept to be blended by our code into the software target, as SDL
+    // would; false when this copy or the target is not one it can do.
+    bool blendOwn(const Copy& copy);
     // A fill that blends, laid down as copies of a tile of its colour.
     void fillTranslucent(const Copy& copy);
     [[nodiscard]] SDL_Texture* fillTile(const Uint8 rgba[4]);
@@ -185,6 +193,9 @@ private:
     float pixelScale_ = 1;
     bool keepsFrame_ = false;
     bool wholePixels_ = false;
+    SDL_Surface* softwareTarget_ = nullptr;
+    bool clipped_ = false; // while a frame is drawn within clip_ (logical pixels)
+    SDL_Rect clip_{};
     const engine::InputField* focused_ = nullptr;
 
     struct Group {

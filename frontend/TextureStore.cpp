@@ -50,10 +50,10 @@ TextureStore::TextureStore(SDL_Renderer* renderer, engine::SpriteLibrary& sprite
 
 TextureView TextureStore::view(const Stored& stored)
 {
-    return {stored.texture.get(), stored.width, stored.height, stored.generation, stored.opaque};
+    return {stored.texture.get(), stored.width, stored.height, stored.generation, stored.opaque, stored.blend.get()};
 }
 
-void TextureStore::store(Stored& stored, const engine::Bitmap& bitmap)
+void TextureStore::store(Stored& stored, const engine::Bitmap& bitmap, bool keepToBlend)
 {
     stored.texture = upload(renderer_, bitmap);
     stored.width = bitmap.width;
@@ -61,6 +61,9 @@ void TextureStore::store(Stored& stored, const engine::Bitmap& bitmap)
     stored.generation = nextGeneration_++;
     stored.opaque = !bitmap.pixels.empty() && std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(),
                                                           [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+    stored.blend.reset();
+    if (keepToBlend && stored.texture && !stored.opaque)
+        stored.blend = std::make_unique<OverlayBlend>(bitmap.pixels, bitmap.width, bitmap.height);
 }
 
 void TextureStore::trim()
@@ -78,7 +81,10 @@ void TextureStore::trim()
 
 std::size_t TextureStore::pixelBytes(const Stored& stored)
 {
-    return stored.texture ? static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height) * 4 : 0;
+    if (!stored.texture)
+        return 0;
+    return static_cast<std::size_t>(stored.width) * static_cast<std::size_t>(stored.height) * 4 +
+           (stored.blend ? stored.blend->bytes() : 0);
 }
 
 std::size_t TextureStore::pixelBytes(const SpriteTextures& textures)
@@ -205,7 +211,7 @@ const engine::Bitmap* TextureStore::ownPixels(std::string_view name, const Sprit
     return bitmap;
 }
 
-TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int drawnHeight)
+TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int drawnHeight, bool keepToBlend)
 {
     SpriteTextures* textures = spriteEntry(name);
     if (!textures)
@@ -230,10 +236,10 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
             if (painted || smaller || larger) {
                 Stored& sized = textures->sized.emplace_back();
                 if (painted)
-                    store(sized, *bitmap);
+                    store(sized, *bitmap, keepToBlend);
                 else
                     store(sized, smaller ? downscaled(*bitmap, drawnWidth, drawnHeight)
-                                         : upscaled(*bitmap, drawnWidth, drawnHeight));
+                                         : upscaled(*bitmap, drawnWidth, drawnHeight), keepToBlend);
                 spriteBytes_ += pixelBytes(sized);
                 releaseIfLarge(name, *bitmap);
                 return view(sized);
@@ -245,7 +251,8 @@ TextureView TextureStore::sprite(std::string_view name, int drawnWidth, int draw
         const engine::Bitmap* bitmap = ownPixels(name, *textures);
         if (!bitmap)
             return {};
-        store(textures->full, *bitmap);
+        // Drawn at another size, the texture is scaled as it is copied: kept pixels would not serve.
+        store(textures->full, *bitmap, keepToBlend && !otherSize);
         spriteBytes_ += pixelBytes(textures->full);
         releaseIfLarge(name, *bitmap);
     }

@@ -7,10 +7,12 @@
 #include "engine/gfx/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "frontend/KeyBuilder.h"
+#include "frontend/OverlayBlend.h"
 #include "frontend/SdlHandles.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -25,6 +27,7 @@ struct TextureView {
     int height = 0;
     std::uint64_t generation = 0; // tells a new texture from a freed one that had the same address
     bool opaque = false;          // every pixel fully opaque: drawn without blending when not faded
+    const OverlayBlend* blend = nullptr; // its pixels, kept to be blended by our own code, when asked for
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -35,8 +38,10 @@ public:
     // Empty when the sprite is not defined or has no pixels. Given the size it is drawn at (texture
     // pixels), the sprite is kept at that size too, painted at it (or, if it cannot be painted at a
     // size, averaged down or stretched up to it): the drawing copies it without scaling. A sprite
-    // keeps a few such sizes; drawn at ever new sizes (a pulse), it is drawn from its own.
-    [[nodiscard]] TextureView sprite(std::string_view name, int drawnWidth = 0, int drawnHeight = 0);
+    // keeps a few such sizes; drawn at ever new sizes (a pulse), it is drawn from its own. With
+    // `keepToBlend`, a texture made now that is not opaque keeps its pixels too, as an OverlayBlend.
+    [[nodiscard]] TextureView sprite(std::string_view name, int drawnWidth = 0, int drawnHeight = 0,
+                                     bool keepToBlend = false);
     // The sprite's own size in pixels; zero when it is not defined.
     [[nodiscard]] std::pair<int, int> spriteSize(std::string_view name);
     // A white shape; a rectangle is a small white texture stretched.
@@ -81,11 +86,12 @@ private:
         std::uint64_t generation = 0;
         bool opaque = false;
         engine::Bitmap pixels; // kept for shapes, whose radial cuts need them
+        std::unique_ptr<OverlayBlend> blend;
     };
     using ShapeKey = std::tuple<int, int, int, int>;
     [[nodiscard]] static TextureView view(const Stored& stored);
     // Uploads `bitmap` into `stored`, with a new generation.
-    void store(Stored& stored, const engine::Bitmap& bitmap);
+    void store(Stored& stored, const engine::Bitmap& bitmap, bool keepToBlend = false);
     // The radial cut of `source` whose key (sprite or shape) radialKey_ holds.
     [[nodiscard]] TextureView radialOf(std::uint64_t version, const engine::Bitmap& source, float fill);
     Stored* shapeEntry(engine::Image::Shape shape, int width, int height, int radius);

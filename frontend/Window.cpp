@@ -129,6 +129,7 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     // SDL's software renderer draws into the window surface, which holds the last frame.
     window->renderer_->setKeepsFrame((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     window->renderer_->setWholePixels((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    window->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     window->updatePixelScale();
     SDL_StopTextInput();
     return Opened<Window>::success(std::move(window));
@@ -198,6 +199,9 @@ bool Window::step(float deltaTime, const LoopHooks& hooks, bool* presented)
     engine::InputField* field = runtime_->input().focusedInputField();
     focus(field && field->interactable && field->element().activeInHierarchy() ? field : nullptr);
     renderer_->setFocusedInput(focused_.get());
+    // SDL's software renderer draws into the window surface, made anew when the window's size changes.
+    if (software_)
+        renderer_->setSoftwareTarget(SDL_GetWindowSurface(window_.get()));
     // A frame that looks like the one on screen is not presented again.
     bool drawn = renderer_->draw(*runtime_);
     if (drawn) {

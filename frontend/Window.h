@@ -95,6 +95,7 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     bool vsync_ = false; // the renderer waits for the display at each present
+    bool software_ = false; // SDL's software renderer, drawing into the window surface
     bool presentedOnce_ = false;
 };
 
