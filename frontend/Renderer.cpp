@@ -27,6 +27,8 @@ constexpr float kInputPadding = 16;
 constexpr float kParticleFadeShare = 0.35f; // particles fade out over the last part of their life
 // A layer is worth keeping once it saves drawing at least this many copies.
 constexpr std::size_t kMinLayerCopies = 2;
+// A layer is made again over more copies once they have stood still above it for this many frames.
+constexpr int kLayerGrowFrames = 30;
 // A changed part larger than this share of the screen is drawn as a whole frame.
 constexpr float kPartialShare = 0.6f;
 
@@ -355,14 +357,17 @@ void Renderer::submitFrame()
                std::equal(layerCopies_.begin(), layerCopies_.end(), frame_.begin());
     };
     bool useLayer = sameAsLayer();
-    if (!useLayer) {
-        // The copies that held still since the last frame become the layer.
-        auto still = static_cast<std::size_t>(
-            std::mismatch(frame_.begin(), frame_.end(), lastDrawn_.begin(), lastDrawn_.end()).first - frame_.begin());
-        if (still >= start + kMinLayerCopies && still < frame_.size()) {
-            buildLayer(still);
-            useLayer = sameAsLayer();
-        }
+    // The copies that held still since the last frame become the layer. A layer that still holds is
+    // made again when more copies above it have stood still for a while (the heap of a claw machine
+    // settled after the layer was made below it): each frame then draws fewer of them again.
+    auto still = static_cast<std::size_t>(
+        std::mismatch(frame_.begin(), frame_.end(), lastDrawn_.begin(), lastDrawn_.end()).first - frame_.begin());
+    bool grown = useLayer && still >= layerCopies_.size() + kMinLayerCopies;
+    framesGrown_ = grown ? framesGrown_ + 1 : 0;
+    if ((!useLayer || framesGrown_ >= kLayerGrowFrames) && still >= start + kMinLayerCopies && still < frame_.size()) {
+        framesGrown_ = 0;
+        buildLayer(still);
+        useLayer = sameAsLayer();
     }
     bool drawsLayer = useLayer && layerCopies_.size() > start;
     // Where the target still shows the last frame, only the part that changed is drawn again. SDL

@@ -77,6 +77,8 @@ public:
     // text textures.
     [[nodiscard]] std::size_t imageBytes() const;
     [[nodiscard]] std::size_t textBytes() const { return texts_.bytes(); }
+    // How many of the frame's leading copies the kept layer holds (0: none).
+    [[nodiscard]] std::size_t layerCopyCount() const { return layer_ ? layerCopies_.size() : 0; }
 
     // Logical screen point (0,0 top-left, y down) of a world point (scene root at the centre, y up).
     [[nodiscard]] static engine::Vec2 toScreen(engine::Vec2 world);
@@ -190,6 +192,7 @@ private:
     TextureHandle layer_;
     int layerWidth_ = 0;
     int layerHeight_ = 0;
+    int framesGrown_ = 0; // frames in a row that more copies than the layer holds stood still
     float pixelScale_ = 1;
     bool keepsFrame_ = false;
     bool wholePixels_ = false;

@@ -394,12 +394,13 @@ TurnedPicture::Drawn TurnedPicture::draw(SDL_Renderer* renderer, const PicturePo
 {
     if (empty())
         return {};
+    // A picture that holds still is drawn as it was, without working out its box again.
+    if (texture_ && drawnVersion_ == pixelsVersion_ && drawnPose_ == pose && SDL_RectEquals(&drawnBounds_, &bounds))
+        return {texture_.get(), drawnBox_, generation_};
     float radius = shownRadius(pose);
     SDL_Rect box = shownBox(pose, radius, bounds);
     if (box.w <= 0 || box.h <= 0)
         return {};
-    if (texture_ && drawnVersion_ == pixelsVersion_ && drawnPose_ == pose && SDL_RectEquals(&drawnBox_, &box))
-        return {texture_.get(), box, generation_};
     if (!texture_ || textureWidth_ < box.w || textureHeight_ < box.h || textureWidth_ > 2 * box.w ||
         textureHeight_ > 2 * box.h) {
         texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h));
@@ -419,6 +420,7 @@ TurnedPicture::Drawn TurnedPicture::draw(SDL_Renderer* renderer, const PicturePo
     drawnVersion_ = pixelsVersion_;
     drawnPose_ = pose;
     drawnBox_ = box;
+    drawnBounds_ = bounds;
     ++generation_;
     return {texture_.get(), box, generation_};
 }

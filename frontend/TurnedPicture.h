@@ -86,6 +86,7 @@ private:
     std::uint64_t drawnVersion_ = 0;
     PicturePose drawnPose_{};
     SDL_Rect drawnBox_{};
+    SDL_Rect drawnBounds_{}; // the output rectangle the drawn box was clipped to
     std::uint64_t generation_ = 0;
 };
 

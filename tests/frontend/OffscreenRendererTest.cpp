@@ -65,6 +65,22 @@ protected:
         EXPECT_NEAR(actual.g, expected.g, kTolerance) << where;
         EXPECT_NEAR(actual.b, expected.b, kTolerance) << where;
     }
+    // How many pixels (of every third row and column) differ from what `fresh` draws of the same
+    // scene from nothing.
+    int differingFromFresh(frontend::OffscreenRenderer& fresh)
+    {
+        fresh.draw(runtime());
+        fresh.renderer().invalidate(); // every frame of it is drawn from nothing
+        int differing = 0;
+        for (int y = 0; y < frontend::Renderer::kLogicalHeight; y += 3) {
+            for (int x = 0; x < frontend::Renderer::kLogicalWidth; x += 3) {
+                Color a = offscreen->pixel(x, y);
+                Color b = fresh.pixel(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        }
+        return differing;
+    }
     // How many bright pixels a screen rectangle holds.
     int brightPixels(int x0, int y0, int x1, int y1)
     {
@@ -274,21 +290,43 @@ TEST_F(OffscreenRendererTest, OnlyChangedFramesAreDrawnAndTheKeptLayerLooksAsADr
     for (int frame = 1; frame <= 3; ++frame) {
         moving.setLocalPosition({20.0f * frame, -15.0f * frame});
         EXPECT_TRUE(offscreen->renderer().draw(runtime())) << "frame " << frame;
-        fresh.value->draw(runtime());
-        fresh.value->renderer().invalidate(); // every frame of this one is drawn from nothing
-        int differing = 0;
-        for (int y = 0; y < frontend::Renderer::kLogicalHeight; y += 3) {
-            for (int x = 0; x < frontend::Renderer::kLogicalWidth; x += 3) {
-                Color a = offscreen->pixel(x, y);
-                Color b = fresh.value->pixel(x, y);
-                differing += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        }
-        EXPECT_EQ(differing, 0) << "frame " << frame;
+        EXPECT_EQ(differingFromFresh(*fresh.value), 0) << "frame " << frame;
     }
     expectColor({60, -45}, kRed, "the moving box where it went");
     expectColor({-200, 300}, {0.1f * 0.3f + 0 * 0.7f, 0.2f * 0.3f + 0.8f * 0.7f, 0.5f * 0.3f + 0.3f * 0.7f, 1},
                 "a still box over the backdrop");
+}
+
+// A layer made while a box above it still moved is made again over that box once it has stood still
+// for a while, and the frames drawn on it look as frames drawn from nothing.
+TEST_F(OffscreenRendererTest, TheKeptLayerGrowsOverCopiesThatCameToRest)
+{
+    box(root(), "Backdrop", {0, 0}, {720, 1280}, {0.1f, 0.2f, 0.5f, 1});
+    for (int i = 0; i < 3; ++i)
+        box(root(), "Below" + std::to_string(i), {-200.0f + 130 * i, 300}, {100, 100}, {0.2f * i, 0.8f, 0.3f, 0.7f});
+    Element& settling = box(root(), "Settling", {0, -200}, {90, 90}, {0.9f, 0.6f, 0.1f, 0.8f});
+    for (int i = 0; i < 3; ++i)
+        box(root(), "Above" + std::to_string(i), {-200.0f + 130 * i, -150}, {100, 100}, {0.7f, 0.2f, 0.3f * i, 0.6f});
+    Element& blinking = box(root(), "Blinking", {150, 400}, {80, 80}, kRed);
+    auto fresh = frontend::OffscreenRenderer::create(sprites, &log);
+    ASSERT_TRUE(fresh) << fresh.error;
+    frontend::Renderer& renderer = offscreen->renderer();
+    for (int frame = 0; frame < 45; ++frame) {
+        if (frame < 4)
+            settling.setLocalPosition({-20.0f * static_cast<float>(frame), -200});
+        blinking.get<Image>()->color.a = frame % 2 == 0 ? 1.0f : 0.5f;
+        ASSERT_TRUE(renderer.draw(runtime())) << "frame " << frame;
+        if (frame == 6) {
+            EXPECT_EQ(renderer.layerCopyCount(), 4u) << "the backdrop and the boxes below the settling one";
+            EXPECT_EQ(differingFromFresh(*fresh.value), 0) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(renderer.layerCopyCount(), 8u) << "every box below the blinking one";
+    EXPECT_EQ(differingFromFresh(*fresh.value), 0) << "on the grown layer";
+    settling.setLocalPosition({100, -200});
+    ASSERT_TRUE(renderer.draw(runtime()));
+    EXPECT_EQ(renderer.layerCopyCount(), 4u) << "a box inside the layer moved: it is made again below it";
+    EXPECT_EQ(differingFromFresh(*fresh.value), 0) << "after the settled box moved again";
 }
 
 // A sprite drawn at another size than its own gets a texture of the drawn size, painted at it or, if
