@@ -1,8 +1,7 @@
 #include "frontend/FontLibrary.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
+#include <fontconfig/fontconfig.h>
 #include <future>
 #include <memory>
 
@@ -20,24 +19,35 @@ struct FaceGroup {
     const char* fontconfigPattern;
 };
 
-// fc-match's answer for a pattern, or an empty path (no fontconfig, or nothing matched).
-std::filesystem::path fontconfigMatch(const char* pattern)
+using FontconfigHandle = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
+using PatternHandle = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+// fontconfig's answer for a pattern, the file `fc-match PATTERN` names; an empty path when nothing
+// matched. Asked in this process: running fc-match would load fontconfig's configuration and font
+// cache again for every question, in a new process each time.
+std::filesystem::path fontconfigMatch(FcConfig* config, const char* pattern)
 {
-    std::string command = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
+    if (!config)
         return {};
-    std::array<char, 512> buffer{};
-    std::string output;
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe.get()))
-        output += buffer.data();
+    PatternHandle asked(FcNameParse(reinterpret_cast<const FcChar8*>(pattern)), FcPatternDestroy);
+    if (!asked)
+        return {};
+    FcConfigSubstitute(config, asked.get(), FcMatchPattern);
+    FcDefaultSubstitute(asked.get());
+    FcResult result = FcResultNoMatch;
+    PatternHandle matched(FcFontMatch(config, asked.get(), &result), FcPatternDestroy);
+    FcChar8* file = nullptr;
+    if (!matched || FcPatternGetString(matched.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
+        return {};
+    std::filesystem::path path(reinterpret_cast<const char*>(file));
     std::error_code error;
-    if (output.empty() || !std::filesystem::exists(output, error))
+    if (!std::filesystem::exists(path, error))
         return {};
-    return output;
+    return path;
 }
 
-std::vector<std::filesystem::path> findFaces(const std::vector<FaceGroup>& groups, std::vector<std::string>& missing)
+std::vector<std::filesystem::path> findFaces(FcConfig* config, const std::vector<FaceGroup>& groups,
+                                             std::vector<std::string>& missing)
 {
     std::vector<std::filesystem::path> found;
     for (const FaceGroup& group : groups) {
@@ -50,7 +60,7 @@ std::vector<std::filesystem::path> findFaces(const std::vector<FaceGroup>& group
             }
         }
         if (chosen.empty() && group.fontconfigPattern)
-            chosen = fontconfigMatch(group.fontconfigPattern);
+            chosen = fontconfigMatch(config, group.fontconfigPattern);
         if (chosen.empty())
             missing.emplace_back(group.what);
         else if (std::find(found.begin(), found.end(), chosen) == found.end())
@@ -80,7 +90,9 @@ struct FoundFaces {
 FoundFaces findAllFaces()
 {
     FoundFaces found;
-    found.regular = findFaces(
+    // The fonts the machine has, as fontconfig knows them (null when it cannot tell).
+    FontconfigHandle config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    found.regular = findFaces(config.get(),
         {
             {"DejaVu Sans (install fonts-dejavu-core)", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "DejaVu Sans"},
             {"a Thai font (install fonts-thai-tlwg)",
@@ -92,7 +104,7 @@ FoundFaces findAllFaces()
             {"a sans-serif font", {}, "sans-serif"},
         },
         found.missing);
-    found.bold = findFaces(
+    found.bold = findFaces(config.get(),
         {
             {"DejaVu Sans Bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, "DejaVu Sans:bold"},
             {"a bold Thai font",
@@ -111,8 +123,8 @@ FoundFaces findAllFaces()
     return found;
 }
 
-// The one search of the run, started by its first caller. The two fc-match processes it runs take
-// about as long as opening a window, so a window asks ahead and opens meanwhile.
+// The one search of the run, started by its first caller. Loading fontconfig's configuration and
+// font cache takes a while, so a window asks ahead and opens meanwhile.
 const std::shared_future<FoundFaces>& facesSearch()
 {
     static const std::shared_future<FoundFaces> search = std::async(std::launch::async, findAllFaces).share();

@@ -100,7 +100,7 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
         return Opened<Window>::failure(std::string("No display: DISPLAY and WAYLAND_DISPLAY are not set.") + kAdvice);
     // Before any thread of ours runs: setenv is not safe alongside one reading the environment.
     offerComposeCache(options.cacheDirectory);
-    // The font files are looked for (fc-match) while SDL connects to the display.
+    // The font files are looked for (fontconfig) while SDL connects to the display.
     FontLibrary::findFacesAhead();
     std::unique_ptr<Window> window(new Window(runtime, std::move(options)));
     if (!window->subsystems_.start(SDL_INIT_VIDEO | SDL_INIT_EVENTS))

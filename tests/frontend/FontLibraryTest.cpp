@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -108,6 +113,35 @@ TEST(FontLibraryText, BrokenUtf8BecomesReplacementCharacters)
     EXPECT_EQ(FontLibrary::codepoints("a\xff" "b"), (std::vector<std::uint32_t>{'a', 0xFFFD, 'b'}));
     EXPECT_EQ(FontLibrary::codepoints("\xe0\xb8"), (std::vector<std::uint32_t>{0xFFFD, 0xFFFD}));
     EXPECT_EQ(FontLibrary::codepoints("\xe0\xb8\xa2"), (std::vector<std::uint32_t>{0x0E22}));
+}
+
+} // namespace
+
+namespace {
+
+// The file `fc-match PATTERN` names, or empty when fc-match is not installed.
+std::string fcMatch(const std::string& pattern)
+{
+    std::string command = "fc-match -f '%{file}' '" + pattern + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string output;
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
+        output += buffer;
+    return output;
+}
+
+// The fallback for characters no named font has is the one fontconfig's own fc-match picks for the
+// machine, asked in the game's process.
+TEST_F(FontLibraryTest, TheSansSerifFallbackIsTheFontFcMatchPicks)
+{
+    for (auto [pattern, weight] : {std::pair{"sans-serif", FontWeight::Regular}, std::pair{"sans-serif:bold", FontWeight::Bold}}) {
+        std::string picked = fcMatch(pattern);
+        if (picked.empty())
+            GTEST_SKIP() << "fc-match is not installed (fontconfig)";
+        const auto& faces = fonts.faces(weight);
+        EXPECT_NE(std::find(faces.begin(), faces.end(), std::filesystem::path(picked)), faces.end()) << pattern << ": " << picked;
+    }
 }
 
 } // namespace
