@@ -145,7 +145,6 @@ std::string Application::start()
             return problem;
         }
         parts.window = std::move(opening.window);
-        parts.audioOutput.attach(openAudioOutput(parts.log));
     }
 
     if (!parts.runtime->loadSceneNow(kStartScene))
@@ -209,7 +208,9 @@ int Application::runWindowed()
         auto tour = std::make_shared<SceneTour>(*parts_->runtime, *config_.sceneTour);
         beforeFrame = [tour] { tour->beforeFrame(); };
     }
-    parts_->window->run([this] { return saveSettings(); }, beforeFrame);
+    // The sound device opens once the first frame is shown: what played before waited for it.
+    auto openAudio = [this] { parts_->audioOutput.attach(openAudioOutput(parts_->log)); };
+    parts_->window->run([this] { return saveSettings(); }, beforeFrame, openAudio);
     if (config_.sceneTour) {
         Parts& parts = *parts_;
         auto kib = [](std::size_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KiB"; };

@@ -25,8 +25,10 @@ class GameWindow {
 public:
     virtual ~GameWindow() = default;
     // Runs frames in real time until the window closes or the game quits. `saveSettings` is called
-    // each time the application goes to the background, `beforeFrame` (when set) before each frame.
-    virtual void run(const std::function<bool()>& saveSettings, const std::function<void()>& beforeFrame) = 0;
+    // each time the application goes to the background, `beforeFrame` (when set) before each frame,
+    // `firstShown` (when set) once the first frame is on the screen.
+    virtual void run(const std::function<bool()>& saveSettings, const std::function<void()>& beforeFrame,
+                     const std::function<void()>& firstShown) = 0;
     // Pixel bytes of the textures the window holds (images, texts), for the memory figures.
     [[nodiscard]] virtual std::size_t imageBytes() const = 0;
     [[nodiscard]] virtual std::size_t textBytes() const = 0;

@@ -24,16 +24,19 @@ public:
     {
     }
 
-    void run(const std::function<bool()>& saveSettings, const std::function<void()>& beforeFrame) override
+    void run(const std::function<bool()>& saveSettings, const std::function<void()>& beforeFrame,
+             const std::function<void()>& firstShown) override
     {
         frontend::LoopHooks hooks;
         hooks.beforeFrame = beforeFrame;
         // The time from the program's start to its first picture, for the start-time measurement.
-        hooks.firstPresented = [this] {
+        hooks.firstPresented = [this, &firstShown] {
             auto sinceEpoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
             char text[96];
             std::snprintf(text, sizeof text, "first frame presented (unix time %.6f)", sinceEpoch.count());
             runtime_.log().info(text);
+            if (firstShown)
+                firstShown();
         };
         hooks.shouldQuit = [this] { return runtime_.device().quitRequested(); };
         hooks.paused = [this, &saveSettings](bool paused) {
