@@ -5,6 +5,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PILLOWICK_AVX2_BLEND 1
+#include <immintrin.h>
+#else
+#define PILLOWICK_AVX2_BLEND 0
+#endif
 
 namespace frontend {
 
@@ -54,6 +60,51 @@ inline __m128i blendedPair(__m128i picture, __m128i target)
 inline __m128i chosen(__m128i mask, __m128i ifSet, __m128i otherwise)
 {
     return _mm_or_si128(_mm_and_si128(mask, ifSet), _mm_andnot_si128(mask, otherwise));
+}
+#endif
+
+#if PILLOWICK_AVX2_BLEND
+// Eight pixels at a time where the processor has AVX2 (asked at run time: the build targets plain
+// x86-64), with blendedPair's arithmetic; unpacking and packing keep to each half of the register,
+// so the pixels come back in their order.
+__attribute__((target("avx2"))) inline __m256i blendedQuadAvx2(__m256i picture, __m256i target)
+{
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i alphaLaneOne = _mm256_set_epi16(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+    __m256i alpha =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(picture, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i pictureWeight = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, alpha), _mm256_and_si256(alphaLanes, full));
+    __m256i targetWeight = _mm256_sub_epi16(_mm256_sub_epi16(full, alpha), alphaLaneOne);
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(picture, pictureWeight), _mm256_mullo_epi16(target, targetWeight));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+// Blends the run's first pixels in eights; returns how many (a multiple of eight).
+__attribute__((target("avx2"))) int blendRunAvx2(const std::uint32_t* picture, std::uint32_t* target, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i shown = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + i));
+        __m256i alpha = _mm256_and_si256(shown, alphaMask);
+        __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(clear) == -1)
+            continue;
+        __m256i opaque = _mm256_cmpeq_epi32(alpha, alphaMask);
+        auto* at = reinterpret_cast<__m256i*>(target + i);
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(at, shown);
+            continue;
+        }
+        __m256i under = _mm256_loadu_si256(at);
+        __m256i low = blendedQuadAvx2(_mm256_unpacklo_epi8(shown, zero), _mm256_unpacklo_epi8(under, zero));
+        __m256i high = blendedQuadAvx2(_mm256_unpackhi_epi8(shown, zero), _mm256_unpackhi_epi8(under, zero));
+        __m256i mixed = _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_packus_epi16(low, high), under, clear), shown, opaque);
+        _mm256_storeu_si256(at, mixed);
+    }
+    return i;
 }
 #endif
 
@@ -136,6 +187,11 @@ void OverlayBlend::blendOnto(SDL_Surface& surface, SDL_Point at, SDL_Rect clip) 
 void OverlayBlend::blendRun(const std::uint32_t* picture, std::uint32_t* target, int count)
 {
     int i = 0;
+#if PILLOWICK_AVX2_BLEND
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    if (avx2)
+        i = blendRunAvx2(picture, target, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
