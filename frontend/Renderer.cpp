@@ -29,6 +29,8 @@ constexpr float kParticleFadeShare = 0.35f; // particles fade out over the last 
 constexpr std::size_t kMinLayerCopies = 2;
 // A layer is made again over more copies once they have stood still above it for this many frames.
 constexpr int kLayerGrowFrames = 30;
+// A translucent sprite drawn over at least this share of the screen is blended by our own code.
+constexpr float kOwnBlendShare = 0.2f;
 // A changed part larger than this share of the screen is drawn as a whole frame.
 constexpr float kPartialShare = 0.6f;
 
@@ -780,13 +782,14 @@ void Renderer::drawImage(const Placement& placement, const engine::Image& image,
             else
                 size.y = size.x / aspect;
         }
-        // A translucent sprite over the whole screen is blended again over every part drawn anew: on a
-        // software target our code blends it, from pixels its texture keeps.
-        bool overScreen = softwareTarget_ && !groupRoot_ && fill >= 1 && placement.rotation == 0 &&
-                          placement.scale.x > 0 && placement.scale.y > 0 &&
-                          coversScreen({placement.centre.x - size.x * 0.5f, placement.centre.y - size.y * 0.5f, size.x, size.y});
+        // A large translucent sprite (the look over the whole screen, a pane of glass over a game) is
+        // blended again over every part drawn anew below it: on a software target our code blends it,
+        // from pixels its texture keeps.
+        bool ownBlend = softwareTarget_ && !groupRoot_ && fill >= 1 && placement.rotation == 0 &&
+                        placement.scale.x > 0 && placement.scale.y > 0 &&
+                        size.x * size.y >= kOwnBlendShare * kLogicalWidth * kLogicalHeight;
         texture = radial ? textures_.radialSprite(image.sprite, fill, drawnPixels(size.x), drawnPixels(size.y))
-                         : textures_.sprite(image.sprite, drawnPixels(size.x), drawnPixels(size.y), overScreen);
+                         : textures_.sprite(image.sprite, drawnPixels(size.x), drawnPixels(size.y), ownBlend);
         if (!texture)
             warnings_.warn("Sprite \"" + image.sprite + "\" is not defined; drawing a plain rectangle. Define it in the "
                      "sprite library before the scene loads.");

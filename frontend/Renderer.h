@@ -65,9 +65,9 @@ public:
     // Whether the target draws an upright copy on the whole output pixels its rectangle truncates to
     // (SDL's software renderer does): then copies that land on the same pixels count as unchanged.
     void setWholePixels(bool whole) { wholePixels_ = whole; }
-    // The surface SDL's software renderer draws into, when it is one (null otherwise): a translucent
-    // sprite over the whole screen is then blended into it by our own code (see OverlayBlend), to
-    // the same pixels. Set again whenever the surface may have been made anew (a window resized).
+    // The surface SDL's software renderer draws into, when it is one (null otherwise): a large
+    // translucent sprite (over the whole screen, or a fifth of it) is then blended into it by our own
+    // code (see OverlayBlend), to the same pixels. Set again whenever the surface may have been made anew (a window resized).
     void setSoftwareTarget(SDL_Surface* surface) { softwareTarget_ = surface; }
 
     [[nodiscard]] FontLibrary& fonts() { return fonts_; }

@@ -1,7 +1,8 @@
 // Our blend of a translucent picture into a software target gives SDL's bytes: every alpha over many
 // colours on either 32-bit target SDL's software renderer draws on, runs cut at clear stretches and a
-// clip rectangle kept to; and a renderer that blends a look over the whole screen itself draws frame
-// after frame, redrawn in part, the pixels SDL's blend of it gives, at the scales a window has.
+// clip rectangle kept to; and a renderer that blends a look over the whole screen and a large pane
+// itself draws frame after frame, redrawn in part, the pixels SDL's blend of them gives, at the scales
+// a window has.
 
 #include "frontend/OverlayBlend.h"
 
@@ -162,7 +163,7 @@ protected:
     }
 };
 
-TEST_F(OverlayBlendRendererTest, ALookOverTheScreenBlendedByUsLooksAsSdlsBlendFrameAfterFrame)
+TEST_F(OverlayBlendRendererTest, ALookOverTheScreenAndAPaneBlendedByUsLookAsSdlsBlendFrameAfterFrame)
 {
     sprites.define("test/look", [] {
         engine::Bitmap art = engine::Painter::canvas(72, 128);
@@ -179,6 +180,8 @@ TEST_F(OverlayBlendRendererTest, ALookOverTheScreenBlendedByUsLooksAsSdlsBlendFr
     box("Backdrop", {0, 0}, {720, 1280}, {0.15f, 0.3f, 0.45f, 1});
     engine::Element& moving = box("Moving", {0, 0}, {150, 90}, {0.9f, 0.7f, 0.1f, 1});
     box("Look", {0, 0}, {720, 1280}, {1, 1, 1, 1}, "test/look");
+    // A pane over part of the screen, off the pixel grid, over the moving box too.
+    box("Pane", {13.4f, -60.6f}, {500, 480}, {1, 1, 1, 1}, "test/look");
     engine::Element& above = box("Above", {0, 500}, {300, 80}, {0.2f, 0.9f, 0.3f, 0.8f});
 
     struct Case {
