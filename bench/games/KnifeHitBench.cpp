@@ -1,5 +1,5 @@
-// What a frame of the knife hit costs in the middle of a turn: the knife is in a piece and rides the
-// slowing wheel, the physics steps the knife's and the pieces' colliders. Measured headless as the
+// What a frame of the knife hit costs at rest (the wheel turning) and in the middle of a turn: the
+// knife is in a piece and rides the slowing wheel, the physics steps the knife's and the pieces' colliders. Measured headless as the
 // game runs it, and with the frame drawn by the software renderer as a screenshot draws it.
 
 #include "GameHarness.h"
@@ -76,6 +76,15 @@ void knifeHitFrameMidTurn(benchmark::State& state)
     framesMidTurn(state, scene, [&scene] { scene.game.runtime().frame(1.0f / 60.0f); });
 }
 BENCHMARK(knifeHitFrameMidTurn);
+
+// A frame at rest: no knife thrown, the wheel turning at full speed with its pieces' colliders.
+void knifeHitFrameAtRest(benchmark::State& state)
+{
+    KnifeScene scene;
+    for (auto _ : state)
+        scene.game.runtime().frame(1.0f / 60.0f);
+}
+BENCHMARK(knifeHitFrameAtRest);
 
 void knifeHitFrameMidTurnDrawn(benchmark::State& state)
 {

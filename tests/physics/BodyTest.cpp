@@ -6,6 +6,7 @@
 #include "engine/physics/detail/BoxAccess.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -267,6 +268,54 @@ TEST(Body, ThrownKnifeSticksAndTurnsWithTheWheel)
     EXPECT_NEAR(bodyAt.x, knife.worldPosition().x, 0.01f);
     EXPECT_NEAR(bodyAt.y, knife.worldPosition().y, 0.01f);
     EXPECT_NEAR(BoxAccess::body(body)->GetAngle() * 180 / 3.14159265f, knife.worldRotation(), 0.01f);
+}
+
+// The targets on a turning wheel (colliders with no body above them) keep their fixtures while the
+// wheel turns, each fixture where its target is; one put under a body moves over to that body, and a
+// wheel that grows makes them anew at their new size.
+TEST(Body, CollidersOnATurningWheelKeepTheirFixturesUntilTheyChangeBodyOrSize)
+{
+    PhysicsWorld world;
+    Element& wheel = world.add("Wheel", {0, 300});
+    std::vector<Element*> targets;
+    std::vector<BoxCollider2D*> boxes;
+    for (int i = 0; i < 4; ++i) {
+        Element& piece = world.add("Piece " + std::to_string(i + 1), {}, &wheel);
+        piece.setLocalRotation(90.0f * static_cast<float>(i));
+        targets.push_back(&world.add("Target", {0, -150}, &piece));
+        boxes.push_back(&addBox(*targets.back(), {100, 40}, true));
+    }
+    bool turning = true;
+    world.add("Turning").add<FixedStepper>([&](std::uint64_t) {
+        if (turning)
+            wheel.rotate(-330 * 0.02f);
+    });
+    world.runSteps(1);
+    std::vector<const b2Fixture*> fixtures;
+    for (const BoxCollider2D* box : boxes)
+        fixtures.push_back(BoxAccess::fixture(*box));
+    auto fixtureCentre = [](const BoxCollider2D& box) {
+        b2Vec2 centre = BoxAccess::fixture(box)->GetAABB(0).GetCenter();
+        return Vec2{centre.x * engine::kPixelsPerMeter, centre.y * engine::kPixelsPerMeter};
+    };
+    world.runSteps(25);
+    turning = false;
+    world.runSteps(1); // the holders are put where the targets now are
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(BoxAccess::fixture(*boxes[i]), fixtures[i]) << "target " << i;
+        EXPECT_NEAR((fixtureCentre(*boxes[i]) - targets[i]->worldPosition()).length(), 0, 0.5f) << "target " << i;
+    }
+
+    Element& knife = world.add("Knife", {0, -300});
+    auto& body = addBody(knife, Rigidbody2D::BodyType::Kinematic, 0);
+    targets[0]->setParent(&knife);
+    world.runSteps(1);
+    EXPECT_EQ(BoxAccess::fixture(*boxes[0])->GetBody(), BoxAccess::body(body));
+
+    float width = BoxAccess::fixture(*boxes[1])->GetAABB(0).GetExtents().Length();
+    wheel.setLocalScale({2, 2});
+    world.runSteps(1);
+    EXPECT_NEAR(BoxAccess::fixture(*boxes[1])->GetAABB(0).GetExtents().Length(), 2 * width, 0.05f * width);
 }
 
 struct CarryCase {

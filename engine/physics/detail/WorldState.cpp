@@ -103,9 +103,15 @@ bool WorldState::unchanged(const ColliderEntry& entry, std::vector<float>& outli
     outline.clear();
     collider.outlineInputs(outline);
     // The frame is read only while no body came or went, so it is still alive.
-    return last.known && entry.body && last.bodies == bodiesChanged && last.trigger == collider.isTrigger &&
-           last.elementStamp == collider.element().worldStamp() && last.frameStamp == last.frame->worldStamp() &&
-           last.outline == outline;
+    if (!last.known || !entry.body || last.bodies != bodiesChanged || last.trigger != collider.isTrigger ||
+        last.outline != outline)
+        return false;
+    const Element& element = collider.element();
+    if (last.elementStamp == element.worldStamp() && last.frameStamp == last.frame->worldStamp())
+        return true;
+    // The collider's element is its body's (or its holder's): moved or turned as a whole (a piece on a
+    // turning wheel), its outline in that frame stays, unless it was put under another body.
+    return last.frame == &element && last.ownScale == element.worldScale() && ownerOf(element) == entry.owner;
 }
 
 void WorldState::reconcile(ColliderEntry& entry)
@@ -125,6 +131,7 @@ void WorldState::reconcile(ColliderEntry& entry)
     inputs.elementStamp = collider.element().worldStamp();
     inputs.frame = entry.owner ? &entry.owner->element() : &collider.element();
     inputs.frameStamp = inputs.frame->worldStamp();
+    inputs.ownScale = collider.element().worldScale();
     inputs.trigger = collider.isTrigger;
     inputs.outline.swap(outlineNow_);
 }

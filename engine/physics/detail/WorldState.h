@@ -49,6 +49,7 @@ struct ColliderEntry {
         std::uint64_t elementStamp = 0; // the collider's element
         const Element* frame = nullptr; // the body's element (or the collider's own)
         std::uint64_t frameStamp = 0;
+        Vec2 ownScale{}; // the world scale of the collider's element
         bool trigger = false;
         std::vector<float> outline;     // Collider2D::outlineInputs
     } inputs;
