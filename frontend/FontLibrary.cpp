@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
-#include <future>
 #include <memory>
 
 namespace frontend {
@@ -79,20 +78,18 @@ bool isArabicLetter(std::uint32_t c)
     return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF);
 }
 
-// Every font file the library draws with, looked for once per run: the answer depends only on
-// what the machine has installed.
-struct FoundFaces {
-    std::vector<std::filesystem::path> regular;
-    std::vector<std::filesystem::path> bold;
-    std::vector<std::string> missing;
-};
+} // namespace
 
-FoundFaces findAllFaces()
+FontLibrary::FontLibrary(engine::Log* log)
+    : warnings_(log)
 {
-    FoundFaces found;
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_)
+        warnings_.warn(std::string("Text is not drawn: SDL_ttf could not start (") + TTF_GetError() + ")");
     // The fonts the machine has, as fontconfig knows them (null when it cannot tell).
     FontconfigHandle config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
-    found.regular = findFaces(config.get(),
+    std::vector<std::string> missing;
+    regular_ = findFaces(config.get(),
         {
             {"DejaVu Sans (install fonts-dejavu-core)", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, "DejaVu Sans"},
             {"a Thai font (install fonts-thai-tlwg)",
@@ -103,8 +100,8 @@ FoundFaces findAllFaces()
              ":lang=ar"},
             {"a sans-serif font", {}, "sans-serif"},
         },
-        found.missing);
-    found.bold = findFaces(config.get(),
+        missing);
+    bold_ = findFaces(config.get(),
         {
             {"DejaVu Sans Bold", {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}, "DejaVu Sans:bold"},
             {"a bold Thai font",
@@ -114,40 +111,13 @@ FoundFaces findAllFaces()
             {"a bold Arabic font", {"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"}, ":lang=ar:bold"},
             {"a bold sans-serif font", {}, "sans-serif:bold"},
         },
-        found.missing);
+        missing);
     // Bold falls back to the regular faces rather than to nothing.
-    for (const auto& face : found.regular) {
-        if (std::find(found.bold.begin(), found.bold.end(), face) == found.bold.end())
-            found.bold.push_back(face);
+    for (const auto& face : regular_) {
+        if (std::find(bold_.begin(), bold_.end(), face) == bold_.end())
+            bold_.push_back(face);
     }
-    return found;
-}
-
-// The one search of the run, started by its first caller. Loading fontconfig's configuration and
-// font cache takes a while, so a window asks ahead and opens meanwhile.
-const std::shared_future<FoundFaces>& facesSearch()
-{
-    static const std::shared_future<FoundFaces> search = std::async(std::launch::async, findAllFaces).share();
-    return search;
-}
-
-} // namespace
-
-void FontLibrary::findFacesAhead()
-{
-    (void)facesSearch();
-}
-
-FontLibrary::FontLibrary(engine::Log* log)
-    : warnings_(log)
-{
-    ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_)
-        warnings_.warn(std::string("Text is not drawn: SDL_ttf could not start (") + TTF_GetError() + ")");
-    const FoundFaces& found = facesSearch().get();
-    regular_ = found.regular;
-    bold_ = found.bold;
-    for (const std::string& what : found.missing)
+    for (const std::string& what : missing)
         warnings_.warn("Font not found: " + what + "; texts that need it may show boxes");
 }
 

@@ -30,9 +30,6 @@ class FontLibrary {
 public:
     // `log` may be null (tests).
     explicit FontLibrary(engine::Log* log);
-    // Starts looking for the font files on another thread; a FontLibrary made later waits for that
-    // search instead of making its own. (The files are looked for once a run.)
-    static void findFacesAhead();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

@@ -3,7 +3,6 @@
 #include "engine/Element.h"
 #include "engine/Runtime.h"
 #include "engine/ui/InputField.h"
-#include "frontend/FontLibrary.h"
 #include "platform/Device.h"
 
 #include <algorithm>
@@ -98,10 +97,7 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     constexpr const char* kAdvice = " Run with --headless to play without a window.";
     if (!hasDisplay())
         return Opened<Window>::failure(std::string("No display: DISPLAY and WAYLAND_DISPLAY are not set.") + kAdvice);
-    // Before any thread of ours runs: setenv is not safe alongside one reading the environment.
-    offerComposeCache(options.cacheDirectory);
-    // The font files are looked for (fontconfig) while SDL connects to the display.
-    FontLibrary::findFacesAhead();
+    offerComposeCache(options.cacheDirectory); // before SDL starts threads that read the environment
     std::unique_ptr<Window> window(new Window(runtime, std::move(options)));
     if (!window->subsystems_.start(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
         return Opened<Window>::failure(std::string("Cannot start SDL video: ") + SDL_GetError() + "." + kAdvice);
