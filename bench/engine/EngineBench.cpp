@@ -1,10 +1,11 @@
 // What a frame costs: an empty scene, a busy scene (500 elements, 100 dynamic bodies falling onto a
-// floor), and the headless start-up up to the first frame.
+// floor), the headless start-up up to the first frame, and painting the start-up screen's art.
 
 #include "app/AppComponents.h"
 #include "app/Application.h"
 #include "app/StartArt.h"
 
+#include "engine/gfx/SpriteLibrary.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Image.h"
@@ -138,6 +139,20 @@ void startUpToFirstFrame(benchmark::State& state)
     std::filesystem::remove_all(dataRoot);
 }
 BENCHMARK(startUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The start-up screen's art painted as the default window's first frame asks for it: the background
+// at its own 180 x 320 (drawn larger, it is stretched) and the coin at 150 x 150.
+void startArtPainted(benchmark::State& state)
+{
+    engine::SpriteLibrary sprites;
+    for (auto _ : state) {
+        app::registerStartArt(sprites); // defined again: nothing painted is held
+        benchmark::DoNotOptimize(sprites.get("start/background"));
+        benchmark::DoNotOptimize(sprites.get("start/coin", 150, 150));
+    }
+}
+
+BENCHMARK(startArtPainted)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -38,6 +38,9 @@ public:
 
     // The colour at a point, premultiplied for compositing.
     [[nodiscard]] PremultipliedColor premultipliedAt(float x, float y) const;
+    // Whether the colour is the same all along each row: a solid colour, or a gradient from top to
+    // bottom (the usual background and panel), which a painter then works out once a row.
+    [[nodiscard]] bool sameAlongRows() const { return kind_ == Kind::Solid || (kind_ == Kind::Linear && axis_.x == 0); }
 
 private:
     Paint() = default;

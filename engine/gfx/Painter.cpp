@@ -239,13 +239,16 @@ void Painter::fillOutlines(const std::vector<std::vector<Vec2>>& unitContours, c
 void Painter::composite(const CoverageMask& mask, const Paint& paint)
 {
     const PixelBox& box = mask.region();
+    bool alongRows = paint.sameAlongRows();
     for (int y = box.y0; y < box.y1; ++y) {
+        float rowY = (static_cast<float>(y) + 0.5f) * unitsPerPixel_.y;
+        // The same colour, bit for bit, as asked at each pixel of the row: the across part is 0.
+        PremultipliedColor rowColour = alongRows ? paint.premultipliedAt(0, rowY) : PremultipliedColor{};
         for (int x = box.x0; x < box.x1; ++x) {
             float coverage = mask.at(x, y);
             if (coverage <= 0)
                 continue;
-            PremultipliedColor c = paint.premultipliedAt((static_cast<float>(x) + 0.5f) * unitsPerPixel_.x,
-                                                         (static_cast<float>(y) + 0.5f) * unitsPerPixel_.y);
+            PremultipliedColor c = alongRows ? rowColour : paint.premultipliedAt((static_cast<float>(x) + 0.5f) * unitsPerPixel_.x, rowY);
             blendPixel(x, y, {c.r * coverage, c.g * coverage, c.b * coverage, c.a * coverage});
         }
     }
