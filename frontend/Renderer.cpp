@@ -27,8 +27,6 @@ constexpr float kInputPadding = 16;
 constexpr float kParticleFadeShare = 0.35f; // particles fade out over the last part of their life
 // A layer is worth keeping once it saves drawing at least this many copies.
 constexpr std::size_t kMinLayerCopies = 2;
-// A layer is made again over more copies once they have stood still above it for this many frames.
-constexpr int kLayerGrowFrames = 30;
 // A translucent sprite drawn over at least this share of the screen is blended by our own code.
 constexpr float kOwnBlendShare = 0.2f;
 // A changed part larger than this share of the screen is drawn as a whole frame.
@@ -366,8 +364,18 @@ void Renderer::submitFrame()
         std::mismatch(frame_.begin(), frame_.end(), lastDrawn_.begin(), lastDrawn_.end()).first - frame_.begin());
     bool grown = useLayer && still >= layerCopies_.size() + kMinLayerCopies;
     framesGrown_ = grown ? framesGrown_ + 1 : 0;
-    if ((!useLayer || framesGrown_ >= kLayerGrowFrames) && still >= start + kMinLayerCopies && still < frame_.size()) {
+    ++framesOfLayer_;
+    if (!useLayer && layerGrew_) {
+        // A grown layer that soon had to be made again (a slow pulse in what it took in) waits
+        // longer before it grows again, so it is not made twice every so often.
+        growAfter_ = framesOfLayer_ < 4 * growAfter_ ? std::min(2 * growAfter_, kMaxLayerGrowFrames) : kLayerGrowFrames;
+        layerGrew_ = false;
+    }
+    bool grow = useLayer && framesGrown_ >= growAfter_;
+    if ((!useLayer || grow) && still >= start + kMinLayerCopies && still < frame_.size()) {
         framesGrown_ = 0;
+        framesOfLayer_ = 0;
+        layerGrew_ = grow;
         buildLayer(still);
         useLayer = sameAsLayer();
     }

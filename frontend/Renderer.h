@@ -192,7 +192,14 @@ private:
     TextureHandle layer_;
     int layerWidth_ = 0;
     int layerHeight_ = 0;
+    // A layer is made again over more copies once they have stood still above it for this many
+    // frames, up to sixteen times as many after grown layers that soon had to be made again.
+    static constexpr int kLayerGrowFrames = 30;
+    static constexpr int kMaxLayerGrowFrames = 16 * kLayerGrowFrames;
     int framesGrown_ = 0; // frames in a row that more copies than the layer holds stood still
+    int growAfter_ = kLayerGrowFrames; // after how many such frames the layer grows over them
+    int framesOfLayer_ = 0; // frames drawn since the layer was made
+    bool layerGrew_ = false; // the layer was made again over more copies, not because it changed
     float pixelScale_ = 1;
     bool keepsFrame_ = false;
     bool wholePixels_ = false;

@@ -298,7 +298,8 @@ TEST_F(OffscreenRendererTest, OnlyChangedFramesAreDrawnAndTheKeptLayerLooksAsADr
 }
 
 // A layer made while a box above it still moved is made again over that box once it has stood still
-// for a while, and the frames drawn on it look as frames drawn from nothing.
+// for a while, and the frames drawn on it look as frames drawn from nothing; a grown layer that soon
+// had to be made again waits longer before growing again.
 TEST_F(OffscreenRendererTest, TheKeptLayerGrowsOverCopiesThatCameToRest)
 {
     box(root(), "Backdrop", {0, 0}, {720, 1280}, {0.1f, 0.2f, 0.5f, 1});
@@ -327,6 +328,17 @@ TEST_F(OffscreenRendererTest, TheKeptLayerGrowsOverCopiesThatCameToRest)
     ASSERT_TRUE(renderer.draw(runtime()));
     EXPECT_EQ(renderer.layerCopyCount(), 4u) << "a box inside the layer moved: it is made again below it";
     EXPECT_EQ(differingFromFresh(*fresh.value), 0) << "after the settled box moved again";
+    auto blinkFrames = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Color& color = blinking.get<Image>()->color;
+            color.a = color.a == 1.0f ? 0.5f : 1.0f;
+            ASSERT_TRUE(renderer.draw(runtime()));
+        }
+    };
+    blinkFrames(45);
+    EXPECT_EQ(renderer.layerCopyCount(), 4u) << "a grown layer soon made again waits longer before it grows again";
+    blinkFrames(20);
+    EXPECT_EQ(renderer.layerCopyCount(), 8u) << "twice as long";
 }
 
 // A sprite drawn at another size than its own gets a texture of the drawn size, painted at it or, if
