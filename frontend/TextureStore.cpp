@@ -148,13 +148,16 @@ TextureHandle TextureStore::upload(SDL_Renderer* renderer, const engine::Bitmap&
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() < static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
         return nullptr;
-    std::vector<std::uint32_t> pixels = withBorrowedColours(bitmap);
+    // Only a transparent pixel borrows a colour: a bitmap with none (a background) goes up as it is,
+    // without a copy of it made first.
+    bool anyClear = std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; });
+    std::vector<std::uint32_t> borrowed = anyClear ? withBorrowedColours(bitmap) : std::vector<std::uint32_t>{};
     // Bitmap pixels are the packed value 0xAABBGGRR, which is SDL's ABGR8888.
     TextureHandle texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                             bitmap.width, bitmap.height));
     if (!texture)
         return nullptr;
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), bitmap.width * 4);
+    SDL_UpdateTexture(texture.get(), nullptr, anyClear ? borrowed.data() : bitmap.pixels.data(), bitmap.width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
