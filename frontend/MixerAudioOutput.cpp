@@ -24,10 +24,13 @@ constexpr std::size_t kSilenceBytes = 8192;
 MixerAudioOutput::MixerAudioOutput(engine::Log* log)
 {
     std::string problem;
-    if (!subsystems_.start(SDL_INIT_AUDIO))
+    mix_ = MixerLibrary::load(&problem);
+    if (!mix_)
+        problem = "SDL_mixer: " + problem;
+    else if (!subsystems_.start(SDL_INIT_AUDIO))
         problem = SDL_GetError();
     // Mono, as the clips are: each clip then plays from its own samples, with no converted copy.
-    else if (Mix_OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0)
+    else if (mix_->OpenAudio(engine::AudioClip::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0)
         problem = Mix_GetError();
     if (!problem.empty()) {
         if (log)
@@ -35,23 +38,23 @@ MixerAudioOutput::MixerAudioOutput(engine::Log* log)
         return;
     }
     open_ = true;
-    Mix_QuerySpec(&frequency_, &format_, &deviceChannels_);
-    Mix_AllocateChannels(kChannels);
+    mix_->QuerySpec(&frequency_, &format_, &deviceChannels_);
+    mix_->AllocateChannels(kChannels);
     channelVoices_.assign(kChannels, 0);
     streams_.resize(kChannels);
     silence_.assign(kSilenceBytes, format_ == AUDIO_U8 ? 0x80 : 0);
-    silentChunk_.reset(Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())));
+    silentChunk_.reset(mix_->QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size())));
 }
 
 MixerAudioOutput::~MixerAudioOutput()
 {
     if (!open_)
         return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     streams_.clear();
     silentChunk_.reset();
     chunks_.clear(); // chunks go before the device closes
-    Mix_CloseAudio();
+    mix_->CloseAudio();
 }
 
 Mix_Chunk* MixerAudioOutput::chunkFor(const engine::AudioClip& clip)
@@ -77,12 +80,12 @@ Mix_Chunk* MixerAudioOutput::chunkFor(const engine::AudioClip& clip)
         if (SDL_ConvertAudio(&conversion) != 0)
             return nullptr;
         converted.bytes.resize(static_cast<std::size_t>(conversion.len_cvt));
-        converted.chunk.reset(Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));
+        converted.chunk.reset(mix_->QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size())));
     } else {
         // The device plays the clip's format: the chunk plays from the clip's own samples, which the
         // library keeps (a clip made again gets new samples, and so a new chunk, above).
         auto* samples = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples.data()));
-        converted.chunk.reset(Mix_QuickLoad_RAW(samples, static_cast<Uint32>(sourceBytes)));
+        converted.chunk.reset(mix_->QuickLoad_RAW(samples, static_cast<Uint32>(sourceBytes)));
     }
     converted.source = clip.samples.data();
     converted.sourceSamples = clip.samples.size();
@@ -91,8 +94,8 @@ Mix_Chunk* MixerAudioOutput::chunkFor(const engine::AudioClip& clip)
     if (it != chunks_.end()) {
         // The old chunk may still be playing on some channel.
         for (int channel = 0; channel < kChannels; ++channel) {
-            if (Mix_GetChunk(channel) == it->second.chunk.get())
-                Mix_HaltChannel(channel);
+            if (mix_->GetChunk(channel) == it->second.chunk.get())
+                mix_->HaltChannel(channel);
         }
     }
     auto& slot = chunks_[clip.name];
@@ -110,11 +113,11 @@ engine::AudioOutput::VoiceId MixerAudioOutput::play(const engine::AudioClip& cli
     if (clip.compressed) {
         channel = startStream(clip, loop);
     } else if (Mix_Chunk* chunk = chunkFor(clip)) {
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     }
     if (channel < 0 || channel >= kChannels)
         return voice; // every channel busy: this sound is dropped
-    Mix_Volume(channel, mixerVolume(volume));
+    mix_->Volume(channel, mixerVolume(volume));
     channelVoices_[static_cast<std::size_t>(channel)] = voice;
     return voice;
 }
@@ -124,7 +127,7 @@ int MixerAudioOutput::startStream(const engine::AudioClip& clip, bool loop)
     if (!silentChunk_ || clip.compressed->sampleCount() == 0)
         return -1;
     int channel = 0;
-    while (channel < kChannels && Mix_Playing(channel))
+    while (channel < kChannels && mix_->Playing(channel))
         ++channel;
     if (channel == kChannels)
         return -1;
@@ -138,12 +141,12 @@ int MixerAudioOutput::startStream(const engine::AudioClip& clip, bool loop)
     }
     // The channel is not playing, so the mixer reads its stream only once it starts below; a
     // stopped channel drops its effects by itself.
-    if (Mix_RegisterEffect(channel, fillStream, nullptr, this) == 0)
+    if (mix_->RegisterEffect(channel, fillStream, nullptr, this) == 0)
         return -1;
     // A track that does not loop ends by time: its stream gives silence past its end.
     int ticks = loop ? -1 : static_cast<int>(std::ceil(clip.duration() * 1000));
-    if (Mix_PlayChannelTimed(channel, silentChunk_.get(), -1, ticks) != channel) {
-        Mix_UnregisterAllEffects(channel);
+    if (mix_->PlayChannelTimed(channel, silentChunk_.get(), -1, ticks) != channel) {
+        mix_->UnregisterAllEffects(channel);
         return -1;
     }
     return channel;
@@ -170,7 +173,7 @@ void MixerAudioOutput::releaseStream(int channel)
 void MixerAudioOutput::releaseEndedStreams()
 {
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (streams_[static_cast<std::size_t>(channel)] && !Mix_Playing(channel))
+        if (streams_[static_cast<std::size_t>(channel)] && !mix_->Playing(channel))
             releaseStream(channel);
     }
 }
@@ -181,7 +184,7 @@ int MixerAudioOutput::channelOf(VoiceId voice) const
         return -1;
     for (int channel = 0; channel < kChannels; ++channel) {
         // A channel whose sound ended may since play another voice; only the current one counts.
-        if (channelVoices_[static_cast<std::size_t>(channel)] == voice && Mix_Playing(channel))
+        if (channelVoices_[static_cast<std::size_t>(channel)] == voice && mix_->Playing(channel))
             return channel;
     }
     return -1;
@@ -191,7 +194,7 @@ void MixerAudioOutput::stop(VoiceId voice)
 {
     int channel = channelOf(voice);
     if (channel >= 0) {
-        Mix_HaltChannel(channel);
+        mix_->HaltChannel(channel);
         channelVoices_[static_cast<std::size_t>(channel)] = 0;
         releaseStream(channel);
     }
@@ -202,7 +205,7 @@ bool MixerAudioOutput::plays(const engine::AudioClip& clip) const
     if (clip.compressed) {
         for (int channel = 0; open_ && channel < kChannels; ++channel) {
             const auto& stream = streams_[static_cast<std::size_t>(channel)];
-            if (stream && stream->track() == clip.compressed.get() && Mix_Playing(channel))
+            if (stream && stream->track() == clip.compressed.get() && mix_->Playing(channel))
                 return true;
         }
         return false;
@@ -211,7 +214,7 @@ bool MixerAudioOutput::plays(const engine::AudioClip& clip) const
     if (!open_ || it == chunks_.end() || !it->second.chunk)
         return false;
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (Mix_Playing(channel) && Mix_GetChunk(channel) == it->second.chunk.get())
+        if (mix_->Playing(channel) && mix_->GetChunk(channel) == it->second.chunk.get())
             return true;
     }
     return false;
@@ -231,7 +234,7 @@ void MixerAudioOutput::setVolume(VoiceId voice, float volume)
 {
     int channel = channelOf(voice);
     if (channel >= 0)
-        Mix_Volume(channel, mixerVolume(volume));
+        mix_->Volume(channel, mixerVolume(volume));
 }
 
 } // namespace frontend

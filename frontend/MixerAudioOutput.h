@@ -57,6 +57,7 @@ private:
     void releaseEndedStreams();
     [[nodiscard]] int channelOf(VoiceId voice) const;
 
+    const MixerLibrary* mix_ = nullptr; // loaded as the output opens
     SdlSubsystems subsystems_;
     bool open_ = false;
     int frequency_ = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Move-only owners of SDL objects: each handle frees its object with the matching SDL call.
 
+#include "frontend/MixerLibrary.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <SDL2/SDL_ttf.h>
@@ -15,7 +17,11 @@ struct SdlDeleter {
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    void operator()(Mix_Chunk* chunk) const
+    {
+        if (const MixerLibrary* mixer = MixerLibrary::load(nullptr)) // loaded: it made the chunk
+            mixer->FreeChunk(chunk);
+    }
     void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
 };
 
