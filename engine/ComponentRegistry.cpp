@@ -1,5 +1,8 @@
 #include "engine/ComponentRegistry.h"
 
+// Components are made here, and with them the Ref fields they hold: Ref's members are defined
+// beside Element, so that must be seen where a component with a Ref field is constructed.
+#include "engine/Element.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Animator.h"
