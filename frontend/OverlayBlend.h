@@ -3,8 +3,8 @@
 // glass over a game), blended by our own code into the surface SDL's software renderer draws on. SDL
 // blends such a copy a pixel at a time through its generic blitter, and the picture is blended again
 // over every part of the screen drawn anew, each frame; here it is kept as the runs of its pixels that
-// are not clear and blended four pixels at a time (SSE2, with a portable form), to the same bytes as
-// SDL's blend.
+// are not clear and blended eight pixels at a time (AVX2, asked at run time) or four (SSE2), with a
+// portable form, to the same bytes as SDL's blend.
 //
 // SDL's blend of a straight-alpha pixel of alpha a (1 to 254) onto a 32-bit target pixel takes each
 // colour channel to d + ((s - d) * a >> 8), the shift rounding down, which is (s * a + d * (256 - a)) >> 8,

@@ -192,15 +192,13 @@ bool Renderer::blendOwn(const Copy& copy)
     SDL_Rect screen = outputScreen();
     if (viewport.x != 0 || viewport.y != 0 || target->w - screen.w > 1 || target->h - screen.h > 1)
         return false;
-    // Where SDL puts the copy: its rectangle times the scale, truncated.
-    SDL_FPoint scale = outputScale();
-    SDL_Rect at{static_cast<int>(copy.destination.x * scale.x), static_cast<int>(copy.destination.y * scale.y),
-                static_cast<int>(copy.destination.w * scale.x), static_cast<int>(copy.destination.h * scale.y)};
+    SDL_Rect at = outputPixels(copy.destination);
     if (at.w != copy.blend->width() || at.h != copy.blend->height())
         return false;
     SDL_Rect clip{0, 0, target->w, target->h};
     if (clipped_) {
         // SDL scales the clip rectangle in double precision, its corner and its size each truncated.
+        SDL_FPoint scale = outputScale();
         auto scaled = [](int logical, float by) { return static_cast<int>(static_cast<double>(logical) * by); };
         SDL_Rect pixels{scaled(clip_.x, scale.x), scaled(clip_.y, scale.y), scaled(clip_.w, scale.x),
                         scaled(clip_.h, scale.y)};
@@ -246,10 +244,11 @@ void Renderer::fillTranslucent(const Copy& copy)
         return;
     }
     SDL_SetTextureAlphaMod(tile, copy.rgba[3]);
-    auto left = static_cast<int>(copy.destination.x * scale.x);
-    auto top = static_cast<int>(copy.destination.y * scale.y);
-    int right = left + static_cast<int>(copy.destination.w * scale.x);
-    int bottom = top + static_cast<int>(copy.destination.h * scale.y);
+    SDL_Rect pixels = outputPixels(copy.destination);
+    int left = pixels.x;
+    int top = pixels.y;
+    int right = left + pixels.w;
+    int bottom = top + pixels.h;
     for (int y = top; y < bottom; y += kFillTilePixels) {
         int height = std::min(kFillTilePixels, bottom - y);
         for (int x = left; x < right; x += kFillTilePixels) {
@@ -565,6 +564,13 @@ SDL_Rect Renderer::outputScreen() const
     SDL_FPoint scale = outputScale();
     return {0, 0, static_cast<int>(std::lround(kLogicalWidth * scale.x)),
             static_cast<int>(std::lround(kLogicalHeight * scale.y))};
+}
+
+SDL_Rect Renderer::outputPixels(const SDL_FRect& rect) const
+{
+    SDL_FPoint scale = outputScale();
+    return {static_cast<int>(rect.x * scale.x), static_cast<int>(rect.y * scale.y), static_cast<int>(rect.w * scale.x),
+            static_cast<int>(rect.h * scale.y)};
 }
 
 SDL_FRect Renderer::onWholePixels(SDL_Rect box) const

@@ -168,6 +168,9 @@ private:
     [[nodiscard]] SDL_FPoint outputScale() const;
     // The output pixels of the whole logical screen.
     [[nodiscard]] SDL_Rect outputScreen() const;
+    // The output pixels SDL's software renderer draws an upright copy of logical `rect` on: its
+    // corner and its size each times the scale, truncated.
+    [[nodiscard]] SDL_Rect outputPixels(const SDL_FRect& rect) const;
     // The logical rectangle SDL draws on exactly the output pixels `box`.
     [[nodiscard]] SDL_FRect onWholePixels(SDL_Rect box) const;
     // Adds a copy of `box` pixels of `texture`, drawn unscaled onto those output pixels.

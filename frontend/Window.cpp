@@ -123,9 +123,9 @@ Opened<Window> Window::open(engine::Runtime& runtime, WindowOptions options)
     window->renderer_ = std::make_unique<Renderer>(sdl, runtime.sprites(), &runtime.log());
     window->renderer_->setMaxSpriteBytes(kMaxSpriteTextureBytes);
     // SDL's software renderer draws into the window surface, which holds the last frame.
-    window->renderer_->setKeepsFrame((info.flags & SDL_RENDERER_SOFTWARE) != 0);
-    window->renderer_->setWholePixels((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     window->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    window->renderer_->setKeepsFrame(window->software_);
+    window->renderer_->setWholePixels(window->software_);
     window->updatePixelScale();
     SDL_StopTextInput();
     return Opened<Window>::success(std::move(window));
